@@ -583,7 +583,7 @@ void FillReportRecorderFromCurrent(ReportRecorder& r, const RecorderSession& s) 
   r.type3Fw30Mode1 = s.gType3Fw30Mode1;
   r.type19Fw30 = s.gType19Fw30;
   r.type41Fw37 = s.gType41Fw37;
-  r.rechargeable = l.IsReChargeableType() && gRechargeable;
+  r.rechargeable = l.IsReChargeableType() && s.gRechargeable;
   r.hasTiSensor = l.HasTiSensor();
   r.encodeFlag = s.gEncodeFlag;
   r.type21Reg2 = s.gType21Reg2;

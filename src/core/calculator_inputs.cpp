@@ -99,7 +99,7 @@ void InitCalculatorInputs(TDateTime startTime, const RecorderSession& session) {
   c.TotMEM = GetMaxDataBytes(session);
   gCalMinVersion = calibrationLevel(t, session);
   const int32_t life = GetBatteryLife(session);
-  if (session.gConnected && l.IsReChargeableType() && gRechargeable && gRechargeChk)
+  if (session.gConnected && l.IsReChargeableType() && session.gRechargeable && gRechargeChk)
     c.BEL = life;
   else if ((!session.gConnected || gBatteryLifeSet) && (l.RecorderNotSelected || gBatt100))
     c.BEL = life;

@@ -10,16 +10,11 @@ uint16_t gPuLimit = 60;
 std::string gPuTempRefText = "60";
 
 
-RegisterImage& gRidImage = gProgramSession.gRidImage;
-RegisterImage& gSettingsImage = gProgramSession.gSettingsImage;
-RegisterImage& gMidImage = gProgramSession.gMidImage;
-RegisterImage& gRbdImage = gProgramSession.gRbdImage;
-
-void AllocateRegisterImages(std::size_t registerCount, std::size_t ramSize) {
-  gProgramSession.AllocateImages(registerCount, ramSize);
+void AllocateRegisterImages(std::size_t registerCount, std::size_t ramSize, RecorderSession& session) {
+  session.AllocateImages(registerCount, ramSize);
 }
 
-void ReleaseRegisterImages() { gProgramSession.ReleaseImages(); }
+void ReleaseRegisterImages(RecorderSession& session) { session.ReleaseImages(); }
 
 void InitGlobalDefaults() {
   gApplicationType = atInvalid;

@@ -32,17 +32,11 @@ extern std::string gPuTempRefText;
 inline constexpr std::array<std::string_view, 5> gSubTypeSuffixes = {"", "-T", "-P", "QBX CT", "Tarvik CT"};
 
 
-// Register images, numbered from 1 (see RegisterImage).
-extern RegisterImage& gRidImage;       // the recorder's register image as read or loaded
-extern RegisterImage& gSettingsImage;  // what the start and sleep sequences write
-extern RegisterImage& gMidImage;       // register image of a measurement sequence
-extern RegisterImage& gRbdImage;       // recorder backup image
-
-// Sizes every register image of the program's session for `registerCount`
-// registers and the RAM image for `ramSize` bytes, all cleared; done at
-// start-up and after every change of the model.
-void AllocateRegisterImages(std::size_t registerCount, std::size_t ramSize);
-void ReleaseRegisterImages();
+// Sizes every register image of `session` for `registerCount` registers and
+// the RAM image for `ramSize` bytes, all cleared; done at start-up and after
+// every change of the model.
+void AllocateRegisterImages(std::size_t registerCount, std::size_t ramSize, RecorderSession& session);
+void ReleaseRegisterImages(RecorderSession& session);
 
 // Puts the values above that are not the session's back to their state at
 // program start (part of ResetProgramSession).

@@ -23,7 +23,6 @@ void ResetProgramSession() {
   gApplicationTitle.clear();
   gContinuousPeriod = 5;
   gMeasurementDefinition = TMeasurementDefinition{};
-  gType2Fw21Option = true;
   RestoreCalculatorStart();
 }
 

@@ -144,8 +144,8 @@ void ClearDurations() { gMeasDuration1 = gMeasDuration2 = {}; }
 TGpsCodeFormats gGpsCodeFormats;
 bool gGpsUseCodeFormats = false;
 
-bool ResetGpsSettings() {
-  gGpsSettings = {1, 0, 60, 20, 0};
+bool ResetGpsSettings(RecorderSession& session) {
+  session.gGpsSettings = {1, 0, 60, 20, 0};
   gGpsCodeFormats = TGpsCodeFormats{};
   gGpsUseCodeFormats = false;
   return false;

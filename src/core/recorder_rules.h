@@ -88,7 +88,7 @@ struct TGpsCodeFormats {
 extern TGpsCodeFormats gGpsCodeFormats;
 extern bool gGpsUseCodeFormats;
 // The GPS defaults; always false.
-bool ResetGpsSettings();
+bool ResetGpsSettings(RecorderSession& session);
 
 // The conversion clock's start in `session` from the reconversion's start date and time, without delay.
 void InitStartDateTimeParts(TDateTime reconStartDate, TDateTime reconStartTime, RecorderSession& session);

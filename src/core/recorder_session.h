@@ -74,6 +74,11 @@ struct RecorderSession {
   std::uint16_t gHrSetting = 0;              // heart-rate setting word
   std::uint16_t gImageContinuousPeriod = 0;  // continuous-measurement period
   TSatTagRegisterSettings gSatTagSettings;   // the satellite tag's settings
+  // The satellite tag's settings of the new definition, as the reports print them.
+  TSatTagRegisterSettings gSatTagSetup;
+  // Option of model 2 from firmware 21, kept by the pressure reconversion dialog; on until the
+  // user switches it off in the pressure definition.
+  bool gType2Fw21Option = true;
 
   // Register images, numbered from 1 (see RegisterImage), and the RAM.
   RegisterImage gRidImage;       // the recorder's register image as read or loaded
@@ -103,6 +108,8 @@ struct RecorderSession {
   std::uint16_t gCompareErrors = 0;  // differences between the RID and the .MDD file of the sequence
   bool gCalReportOk = false;
   bool gUseRbd = false;              // the recorder's backup image is in use
+  bool gRechargeable = false;        // the connected recorder is rechargeable
+  std::array<std::uint8_t, 5> gGpsSettings = {1, 0, 60, 20, 0};  // GPS setting bytes (registers 25..29)
   std::int32_t gLastUplNrByte = 0;   // bytes of data in the recorder's memory
   bool gMeasBytesCorrected = false;  // the memory address was corrupt and set to the maximum
   bool gCompareRidInSnms = false;    // the start sequence compares its settings with this RID
@@ -201,7 +208,7 @@ struct RecorderSession {
 };
 
 // The session of the program's own recorder: the one the main window, its
-// workers and the program-wide names (gRidImage, gConnected, ...) refer to.
+// workers and the program-wide names (gConnected, ...) refer to.
 extern RecorderSession gProgramSession;
 inline RecorderSession& ProgramSession() { return gProgramSession; }
 

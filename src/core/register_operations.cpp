@@ -17,10 +17,6 @@
 
 namespace velmora {
 
-std::array<uint8_t, 5> gGpsSettings = {1, 0, 60, 20, 0};
-bool gRechargeable = false;
-bool& gUseRbd = gProgramSession.gUseRbd;
-
 namespace {
 
 constexpr uint16_t kOldSerialLimit = 550;
@@ -125,12 +121,13 @@ void ClearSettingsStatusRegisters(RecorderSession& session) {
     clear(30, 41);
   else if (HasInnerTemperatureRegisters(t))
     clear(24, 29);
-  else if (l.IsReChargeableType() && gRechargeable)
+  else if (l.IsReChargeableType() && session.gRechargeable)
     clear(32, 32);
   else
     clear(32, 39);
 
-  if (gApplicationType == atFennick && t == QBXVessaNr && fw > 20 && !l.SubTypeActive(session) && gType2Fw21Option) {
+  if (gApplicationType == atFennick && t == QBXVessaNr && fw > 20 && !l.SubTypeActive(session) &&
+      session.gType2Fw21Option) {
     // The backup keeps the coefficient the recorder was calibrated with; registers 24..29 stay.
     float coefficient = 0;
     if (session.gUseRbd && ReadTlcCoefficient(session.gRbdImage.registers(), coefficient))
@@ -145,7 +142,7 @@ void ClearSettingsStatusRegisters(RecorderSession& session) {
 
 void WriteGpsSettingsToImage(RecorderSession& session) {
   session.gSettingsImage.at(29);
-  for (size_t i = 0; i < gGpsSettings.size(); ++i) session.gSettingsImage[25 + i] = gGpsSettings[i];
+  for (size_t i = 0; i < session.gGpsSettings.size(); ++i) session.gSettingsImage[25 + i] = session.gGpsSettings[i];
 }
 
 void ReadImageSettings(const RegisterImage& image, RecorderSession& session) {

@@ -15,10 +15,6 @@ namespace velmora {
 // Header bytes sent for the heart-rate models 19, 22, 25 and 33.
 inline constexpr uint16_t gHrWriteLen = 117;
 
-extern std::array<uint8_t, 5> gGpsSettings;  // GPS setting bytes (registers 25..29)
-extern bool gRechargeable;                   // the connected recorder is rechargeable
-extern bool& gUseRbd;                        // the backup image is in use (the program session's)
-
 // Copies between the I/O buffer (data from index 1) and the register images, over registers
 // 1..GetMaxIndSize of the current recorder. Both sides are range-checked.
 void CopyIoBufferToImage(std::span<const uint8_t> ioBuffer, RegisterImage& image,

@@ -11,9 +11,6 @@
 
 namespace velmora {
 
-// Option of model 2 from firmware 21, kept by the pressure reconversion dialog.
-extern bool gType2Fw21Option;
-
 // Settings of the satellite tag (model 28) as the register operations read them from an image
 // and the settings report prints them (the original's TSatTagSettings). The full record
 // belongs to the satellite-tag driver; only the fields used here are named.
@@ -30,8 +27,5 @@ struct TSatTagRegisterSettings {
   uint16_t TransmissionWord = 0;  // set to 6 when read from an image
   uint8_t Register317 = 0, Register318 = 0;
 };
-// The recorder's settings (from its image) and those of the new definition.
-extern TSatTagRegisterSettings& gSatTagSettings;  // the program session's (see RecorderSession)
-extern TSatTagRegisterSettings gSatTagSetup;
 
 }  // namespace velmora

@@ -147,7 +147,7 @@ void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
     ctx.session->gMsFactor = *factor;  // a range without resolution keeps the earlier factor: it is divided by
   const auto& l = CurrentLogger(session);
   if (HasPasteurisationTlc(model, l.RecVersion()) && !l.SubTypeActive(session) && gApplicationType == atFennick &&
-      gType2Fw21Option) {
+      session.gType2Fw21Option) {
     float tlc = 0;
     if (ReadTlcCoefficient((session.gUseRbd ? session.gRbdImage : session.gRidImage).registers(), tlc)) {
       f.rci.line("\tTLC (Temp. Load Correction)    : Enabled");

@@ -122,7 +122,7 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
     r.line(session.gRitFlag ? "\tRID v.s. MDD mismatches  : " + std::to_string(session.gCompareErrors)
                             : "\t                         : MDD file not found");
   }
-  if (l.IsReChargeableType() && gRechargeable) {
+  if (l.IsReChargeableType() && session.gRechargeable) {
     r.line();
     r.line("\tRecharge number:         " + std::to_string(rid.wordAt(33)));
     r.line("\tRecharge date(dd:mm:yy): " + std::to_string(rid.at(35)) + ":" + std::to_string(rid.at(36)) + ":" +

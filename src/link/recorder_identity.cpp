@@ -105,9 +105,9 @@ void SetFirmwareFlags(const RegisterImage& image, RecorderSession& session) {
   }
   session.gType5Fw20 = t == QBXCTDNr && (fw >= 20 || serial == 10620);
   session.gType16Fw8 = t == QbxMagneticNr && fw > 7;
-  gRechargeable = (image.contains(1) && (image[1] & 0x80) && l.IsReChargeableType()) ||
-                  (t == TarvikTiltNr && serial >= 215 && serial <= 220);
-  session.gOldFwCharged = gRechargeable && HasOldChargeFirmware(t, fw);
+  session.gRechargeable = (image.contains(1) && (image[1] & 0x80) && l.IsReChargeableType()) ||
+                          (t == TarvikTiltNr && serial >= 215 && serial <= 220);
+  session.gOldFwCharged = session.gRechargeable && HasOldChargeFirmware(t, fw);
 }
 
 void SetVersionFeatureFlags(RecorderSession& session) {

@@ -82,7 +82,7 @@ std::string RecorderTypeSuffix(const TCurrentLogger& l, const RecorderSession& s
   if (HasSixteenBitModeFirmware(t) && session.gType3Fw30Mode1) return "16";
   if (HasG2Firmware(t) && session.gType19Fw30) return " (G2)";
   if (HasDremoFirmware(t) && session.gType41Fw37) return " (Dremo)";
-  if (l.IsReChargeableType() && gRechargeable) return " recharge";
+  if (l.IsReChargeableType() && session.gRechargeable) return " recharge";
   return "";
 }
 

@@ -149,7 +149,7 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   AddTextLines(r, sat);
   AddMeasurementCounts(r, session, l, mid, {.thirdRowForNewTilt = true});
   MemoryAndBattery(r, ctx);
-  if (l.IsReChargeableType() && gRechargeable) {
+  if (l.IsReChargeableType() && session.gRechargeable) {
     r.line();
     r.line("\tRecharge number:  " + std::to_string(mid.wordAt(33)));
     r.line("\tRecharge date:    " + std::to_string(mid.at(35)) + ":" + std::to_string(mid.at(36)) + ":" +

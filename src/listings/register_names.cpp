@@ -28,7 +28,7 @@ NameContext CurrentNameContext(const RecorderSession& session) {
   c.type3Fw30Mode1 = session.gType3Fw30Mode1;
   c.magneticNewLayout = session.gMagneticNewLayout;
   c.magneticLayout2 = session.gMagneticLayout2;
-  c.rechargeable = gRechargeable;
+  c.rechargeable = session.gRechargeable;
   return c;
 }
 

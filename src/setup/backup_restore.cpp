@@ -114,8 +114,8 @@ class Restore {
   bool TestIdentity() {
     line("Testing ID");
     const uint16_t recorderSerial = uint16_t(link_.gIoBuffer[3] | (link_.gIoBuffer[4] << 8));
-    const uint16_t backupSerial = gSettingsImage.wordAt(4);
-    const bool same = CheckRecorderId(link_.gIoBuffer) && recorderSerial == backupSerial;
+    const uint16_t backupSerial = session_.gSettingsImage.wordAt(4);
+    const bool same = CheckRecorderId(link_.gIoBuffer, session_) && recorderSerial == backupSerial;
     if (!same) {
       last("Testing ID..\t\tFault");
       if (ShowMessageBox("Recorder ID error", "The ID does not match\rContinue restoring backup?",
@@ -126,7 +126,7 @@ class Restore {
     }
     if (ChecksIdTypesInsteadOfType(type())) {
       std::string why;
-      if (!CheckOldNewIdTypes(link_.gIoBuffer, why)) {
+      if (!CheckOldNewIdTypes(link_.gIoBuffer, why, session_)) {
         const std::string text = "If the ID numbers are correct\rcommunication problems will occure\r" + why +
                                  "\rThe RBD-ID sets the communication parameters\rContinue restoring backup?";
         if (ShowMessageBox("V1 V.S. V2 type errror", text, MB_OKCANCEL | MB_ICONERROR | MB_DEFBUTTON2) != IDOK) {
@@ -142,12 +142,12 @@ class Restore {
 
   bool EditSequence() {
     line("Set new sequence number");
-    SequenceNumberValues values = SequenceNumberDialogValues(gSettingsImage, type());
+    SequenceNumberValues values = SequenceNumberDialogValues(session_.gSettingsImage, type());
     if (!host_.editSequenceNumber || !host_.editSequenceNumber(values)) {
       link_.EndSession(type());
       return false;
     }
-    ApplySequenceNumberValues(gSettingsImage, values, host_.now ? host_.now() : 0, firmware());
+    ApplySequenceNumberValues(session_.gSettingsImage, values, host_.now ? host_.now() : 0, firmware());
     line("Set new sequence number\tOK");  // added under the step's line, which it does not replace
     return true;
   }
@@ -167,7 +167,7 @@ class Restore {
     const OldFirmwareFlags old = OldFirmwareFlagsFor(t, firmware());
     variant.recVersion = firmware();
     variant.maxIndSize = ownRegisters();
-    variant.type3Fw30Mode1 = Type3Fw30Mode1For(t, firmware(), SubTypeFor(t, firmware(), gSettingsImage));
+    variant.type3Fw30Mode1 = Type3Fw30Mode1For(t, firmware(), SubTypeFor(t, firmware(), session_.gSettingsImage));
     variant.oldFwType5 = old.oldFwType5;
     variant.oldFwType16 = old.oldFwType16;
     return variant;
@@ -175,12 +175,12 @@ class Restore {
 
   bool WriteImage() {
     const TLoggerType t = CurrentLogger().TypeNr();
-    const uint16_t crc = SettingsImageCrc(gSettingsImage, t, CrcVariant(t));
-    StoreImageCrc(gSettingsImage, crc, gTypeTable[t].CRCA);
+    const uint16_t crc = SettingsImageCrc(session_.gSettingsImage, t, CrcVariant(t));
+    StoreImageCrc(session_.gSettingsImage, crc, gTypeTable[t].CRCA);
     line("The CRC number is = \t" + std::to_string(crc));
     line("Backup data to recorder");
     const int n = writtenRegisters();
-    CopySettingsToIoBuffer(link_.gIoBuffer, std::size_t(n));
+    CopySettingsToIoBuffer(link_.gIoBuffer, std::size_t(n), session_);
     bool ok;
     if (oldModel0())
       ok = link_.SendCommandEchoedData(kCmdSettings, n, 2, false);

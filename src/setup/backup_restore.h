@@ -46,7 +46,7 @@ struct RestoreHost {
   std::uint8_t connectRetries = 3;
 };
 
-// Writes the backup held in gSettingsImage into the connected recorder of
+// Writes the backup held in the session's gSettingsImage into the connected recorder of
 // the current model; true when written. A backup of another recorder is
 // named and only written when the user confirms. The restore clears the
 // failed-operation mark of `session`, the recorder's.

@@ -68,7 +68,7 @@ TCalcRecorder CurrentCalcRecorder(const RecorderSession& session) {
   r.type35NewFw = HoldsNewTiltFirmwareFlag(r.type) && session.gType35NewFw;
   r.continuousSupported = TFeatureContinuous.Supported(logger, session);
   r.bytesPerMeasurement = session.gBytesPerMeasurement[logger.TypeNr()];
-  r.rechargeable = gRechargeable;
+  r.rechargeable = session.gRechargeable;
   r.oldFwCharged = session.gOldFwCharged;
   return r;
 }

@@ -35,7 +35,7 @@ TCalcReportContext ProgramReportContext(TDateTime now, const UserSettings& setti
   c.appTitle = applicationTitle();
   c.now = now;
   c.nmsSimple = NmsSimple;
-  c.satTagSetup = gSatTagSetup;
+  c.satTagSetup = session.gSatTagSetup;
   // What the encoder writes from the definition is printed as it is written.
   const TSatTagSettings& tag = gMeasurementDefinition.NmsSatTagSettings;
   c.satTagSetup.RunMode = tag.RunMode;

@@ -34,7 +34,7 @@ std::string Nth(const std::array<const char*, N>& texts, std::size_t j, const st
 }  // namespace
 
 RecorderState ProgramRecorderState(const RecorderSession& session) {
-  return {session.gConnected,     gRechargeable,        session.gProductionMode,
+  return {session.gConnected,     session.gRechargeable,      session.gProductionMode,
           session.gType3Fw30Mode1, session.gType35NewFw, session.gSensorMode};
 }
 

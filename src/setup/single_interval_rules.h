@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/recorder_session.h"
 #include "setup/setup_base_rules.h"
 
 namespace velmora {

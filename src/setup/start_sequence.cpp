@@ -354,7 +354,7 @@ bool StartWorker::SynchronizationWait() {
 void StartWorker::BatteryRegisters() {
   RegisterImage& image = session_.gSettingsImage;
   const TMBC_RES charged = session_.MBCalcResult.get();
-  if (CurrentLogger(session_).IsReChargeableType() && gRechargeable && charged.BatteryFullyCharged) {
+  if (CurrentLogger(session_).IsReChargeableType() && session_.gRechargeable && charged.BatteryFullyCharged) {
     image[16] = 255;
     image[17] = 255;
     image.setWordAt(33, uint16_t(image.wordAt(33) + 1));

@@ -77,7 +77,7 @@ ConversionRecorder JobBuilderRecorderOf(const RecorderSession& session) {
   // heart-rate, activity and tilt records.
   r.supportsPrimarySecondary = SupportsPrimarySecondary(session);
   r.tarvikZellFreeze = l.IsTarvikZellFreeze(session);
-  r.satTagRunMode = gSatTagSettings.RunMode;
+  r.satTagRunMode = session.gSatTagSettings.RunMode;
   // The pressure sensor's level is read from the register image at connect (or when the
   // recorder's file is opened); the temperature load correction needs it.
   r.sensorLevel = session.gRidCalibration.gCalMinVersion;
@@ -144,8 +144,8 @@ TSettingsOffset JobBuilderOffsetOf(const RetrievalOffset& o) { return {o.value, 
 
 // The selected units with the recorder INI's offsets, corrections and freeze settings. Which of
 // the offsets and linear estimates apply is the purpose's.
-void TakeRecorderIniCorrections(ConversionJob& job, const RetrievalCorrections& c, const UserSettings& settings) {
-  job.settings = UserConversionSettings(c, settings);
+void TakeRecorderIniCorrections(ConversionJob& job, const RetrievalCorrections& c, const RecorderSession& session, const UserSettings& settings) {
+  job.settings = UserConversionSettings(c, session, settings);
   job.gOffsetLC = JobBuilderOffsetOf(c.loadCell);
   job.light.gOffsetL = JobBuilderOffsetOf(c.light);
 }
@@ -264,7 +264,7 @@ ConversionJob BuildRetrievalConversionJob(const fs::path& dataFile, const Retrie
   ApplyTiltCompassSettings(job, session, settings);
   TakeSequenceOfImage(job, session);
 
-  TakeRecorderIniCorrections(job, sources.corrections, settings);
+  TakeRecorderIniCorrections(job, sources.corrections, session, settings);
   TakeRetrievalSwitches(job, sources.corrections, sources.recorderIni);
   // The offsets and ranges chosen for retrieval win over the calibration's midpoints and spans.
   ApplyTiltCompassAtRetrieve(job, sources.recorderIni);
@@ -312,7 +312,7 @@ ConversionJob BuildReconversionJob(const TMainForm& form, const std::string& tes
   TakeSequenceOfImage(job, session);
 
   const RetrievalCorrections corrections = CorrectionsOfSettings(ini, typeIni);
-  TakeRecorderIniCorrections(job, corrections, form.Settings(), settings);
+  TakeRecorderIniCorrections(job, corrections, session, form.Settings(), settings);
   TakeReconversionSwitches(job, ini);
   // The user's offsets and ranges win over the calibration's midpoints and spans.
   ApplyTiltCompassAdjustments(job, ini);

@@ -22,7 +22,7 @@ RecorderForData CurrentRecorderForData(const RecorderSession& session) {
   r.serial = uint16_t(logger.SerialNumber());
   r.isPuType = logger.IsPuType();
   r.connected = session.gConnected;
-  r.satTagRunMode = gSatTagSettings.RunMode;
+  r.satTagRunMode = session.gSatTagSettings.RunMode;
   return r;
 }
 

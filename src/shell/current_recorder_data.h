@@ -1,4 +1,5 @@
 #pragma once
+#include "core/recorder_session.h"
 #include "data/setup_recorder_data.h"
 
 namespace velmora {

@@ -173,7 +173,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   session_.gRetrieveByUserDefinition = false;
   SetDefaultRecVersion();
   AllocateRegisterBuffers();
-  gRidImage[1] = 1;
+  session_.gRidImage[1] = 1;
   if (link_) link_->SelectModel(logger.TypeNr());
   if (gApplicationType == atPellam) return;
   view_.SetConnectionWizardCaption(gCableResetTypes[logger.TypeNr()] ? "Cable Connection" : "Com Box Connection");
@@ -369,7 +369,7 @@ void TMainForm::ForgetRecorderFlags() {
   session.gExtraTempValid = session.gExtraPressValid = session.gExtraCondValid = false;
   session.gMeasBytesCorrected = false;
   session.gEncodeFlag = true;
-  gRechargeable = session.gOldFwCharged = false;
+  session.gRechargeable = session.gOldFwCharged = false;
   gRechargeChk = false;
   gMeasurementDefinition.gRechargeChk = false;
   settings_.sensorOptions.gTiltChk2 = settings_.sensorOptions.gTiltChb = false;
@@ -397,8 +397,8 @@ std::string TMainForm::Caption() const {
 void TMainForm::RefreshCaption() { view_.SetCaptionText(Caption()); }
 
 bool TMainForm::ReadRIDFile(const std::filesystem::path& file) {
-  if (!ReadRegisterFile(file, CurrentLogger().TypeNr(), gRidImage)) return false;
-  ReadImageSettings(gRidImage);
+  if (!ReadRegisterFile(file, CurrentLogger().TypeNr(), session_.gRidImage)) return false;
+  ReadImageSettings(session_.gRidImage, session_);
   // The information report remade from the file tells it as the recorder's last connection.
   if (const auto saved = FileModificationTime(file))
     session_.gRidFilePcTime = FormatDateTime("ddddd tt", *saved, FormatSettings::FromUserLocale());
@@ -418,8 +418,8 @@ bool TMainForm::NormaliseFreshBatteryFile(RegisterImage& image, const std::files
 }
 
 bool TMainForm::ReadMIDFile(const std::filesystem::path& file) {
-  if (!ReadRegisterFile(file, CurrentLogger().TypeNr(), gMidImage)) return false;
-  ReadImageSettings(gMidImage);
+  if (!ReadRegisterFile(file, CurrentLogger().TypeNr(), session_.gMidImage)) return false;
+  ReadImageSettings(session_.gMidImage, session_);
   return true;
 }
 

@@ -69,14 +69,14 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
 
   ApplyMidImage();
   session_.gSequenceFileBase = GetDataPath() + std::to_string(parsed->sequenceNr) + logger.RecorderName;
-  ComputeMemoryUsed(gMidImage, false, false);
+  ComputeMemoryUsed(session_.gMidImage, false, false, session_);
   DecodeMidTiming(true);
   MID2ReConTime(false, session_);
-  NormaliseFreshBatteryFile(gMidImage, file);
+  NormaliseFreshBatteryFile(session_.gMidImage, file);
   Mid2NtNms(nmsMid, false);
   ClearExtraMeasurements(session_);
   openedRamDump.clear();
-  if (gMidImage.contains(57) && gMidImage[57] != 0) {
+  if (session_.gMidImage.contains(57) && session_.gMidImage[57] != 0) {
     session_.gPowerDownRegistered = true;
   } else {
     std::vector<uint8_t> ram;

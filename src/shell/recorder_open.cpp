@@ -68,8 +68,8 @@ void TMainForm::Settings2Last() {
   saved_.dataPath = GetDataPath();
   saved_.userDataPath = UserDataPath;
   saved_.recentMeasurements = recorderIni.RecentMeasurements;
-  saved_.rid = gRidImage;
-  saved_.mid = gMidImage;
+  saved_.rid = session_.gRidImage;
+  saved_.mid = session_.gMidImage;
   saved_.model = logger.TypeNr();
   saved_.recorderNotSelected = logger.RecorderNotSelected;
 }
@@ -86,8 +86,8 @@ void TMainForm::Last2Settings() {
   SetDataPath(saved_.dataPath);
   UserDataPath = saved_.userDataPath;
   recorderIni.RecentMeasurements = saved_.recentMeasurements;
-  gRidImage = saved_.rid;
-  gMidImage = saved_.mid;
+  session_.gRidImage = saved_.rid;
+  session_.gMidImage = saved_.mid;
   logger.RecorderNotSelected = saved_.recorderNotSelected;
   RefreshCaption();
 }
@@ -130,16 +130,16 @@ void ForgetEarlierCorrections() {
 bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   LastUplMeasNr = saved_.lastUplMeasNr;
   recorderIni.gRecorderDataPath.clear();
-  const RegisterImage earlier = gRidImage;
+  const RegisterImage earlier = session_.gRidImage;
   if (!ReadRIDFile(ridFileName)) {
     view_.Ask("File Error", "Unable to read from the RID file", kMbOk | kMbIconError);
     return false;
   }
   const TLoggerType type = CurrentLogger().TypeNr();
-  const uint8_t code = gRidImage.contains(2) ? gRidImage[2] : 0;
+  const uint8_t code = session_.gRidImage.contains(2) ? session_.gRidImage[2] : 0;
   if (code != gTypeCodesOld[type] && code != gTypeCodesNew[type]) {
-    gRidImage = earlier;  // the image of another model is not kept
-    ReadImageSettings(gRidImage);
+    session_.gRidImage = earlier;  // the image of another model is not kept
+    ReadImageSettings(session_.gRidImage, session_);
     view_.Ask("Recorder Type Error", "The RID file belongs to a different type", kMbOk | kMbIconError);
     return false;
   }
@@ -148,9 +148,9 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   RecorderFileName = ridFileName;
   LastRecorderName = logger.RecorderName;
   logger.RecorderName = fs::path(ridFileName).stem().string();
-  gUseRbd = ReadRBDFile(RBDPath / (logger.RecorderName + ".RBD"));
+  session_.gUseRbd = ReadRBDFile(RBDPath / (logger.RecorderName + ".RBD"));
   session_.gRecorderFileBase = (fs::path(ridFileName).parent_path() / logger.RecorderName).string();
-  NormaliseFreshBatteryFile(gRidImage, ridFileName);
+  NormaliseFreshBatteryFile(session_.gRidImage, ridFileName);
   CopyRidToMid();
   Mid2NtNms(nmsRid, false);
   if (takeFolder) {
@@ -161,7 +161,7 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
     if (iniExists && !recorderIni.gRecorderDataPath.empty())
       TakeRecorderIniCounts();
     else
-      LastUplMeasNr = uint32_t(gRidImage.at(44) * 256 + gRidImage.at(43));
+      LastUplMeasNr = uint32_t(session_.gRidImage.at(44) * 256 + session_.gRidImage.at(43));
   }
   AddRecentEntry(typeIni.RecentRecorders, ridFileName);
   WriteTypeIniFile();
@@ -194,7 +194,7 @@ void TMainForm::TakeRecorderSelected(const std::string& recorderName) {
   ClearExtraMeasurements(session_);
   logger.SetSequenceNumber(-1);
   view_.SetPanel(kPanelSequence, "");
-  logger.SetRecVersion(gRidImage.contains(9) ? gRidImage[9] : logger.RecVersion());
+  logger.SetRecVersion(session_.gRidImage.contains(9) ? session_.gRidImage[9] : logger.RecVersion());
 }
 
 bool TMainForm::OpenFromRidFile(const std::string& path) {

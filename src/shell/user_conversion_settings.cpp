@@ -12,7 +12,8 @@ TSettingsOffset UserOffsetOf(const RetrievalOffset& o) { return {o.value, o.on, 
 
 }  // namespace
 
-ConversionSettings UserConversionSettings(const RetrievalCorrections& c, const UserSettings& settings) {
+ConversionSettings UserConversionSettings(const RetrievalCorrections& c, const UserSettings& settings,
+                                          const RecorderSession& session) {
   const UserUnits& u = settings.units;
   ConversionSettings s;
   s.gUnitsT = u.gUnitsT;
@@ -36,7 +37,7 @@ ConversionSettings UserConversionSettings(const RetrievalCorrections& c, const U
   s.gZeroNegativePressure = c.zeroNegativePressure;
   s.gZeroNegativeConductivity = c.zeroNegativeConductivity;
   s.gTlcCoefficient = settings.sensorOptions.gTlcCoefficient;  // the user's coefficient, where the settings keep it
-  s.gType2Fw21Option = gType2Fw21Option;
+  s.gType2Fw21Option = session.gType2Fw21Option;
   s.gUseFreeze = c.useFreeze;
   s.gFreezeFrom = c.freezeFrom;
   s.gFreezeTo = c.freezeTo;

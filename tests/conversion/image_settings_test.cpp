@@ -49,9 +49,9 @@ TEST_F(ImageSettings, SlotRecordsComeFromTheImage) {
 
 TEST_F(ImageSettings, ClockTimingFromTheMeasurementImage) {
   Use(QBXVessaNr, 10);
-  gMidImage.allocate(319);
+  ProgramSession().gMidImage.allocate(319);
   const auto put = [](int reg, std::initializer_list<uint8_t> bytes) {
-    for (uint8_t b : bytes) gMidImage.at(static_cast<size_t>(reg++)) = b;
+    for (uint8_t b : bytes) ProgramSession().gMidImage.at(static_cast<size_t>(reg++)) = b;
   };
   put(18, {2, 1, 24, 0, 0, 12});  // day, month, year, second, minute, hour: 2024-01-02 12:00:00
   put(62, {1, 0, 30, 0});         // delay 1 h 30 min 0 s

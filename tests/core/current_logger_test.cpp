@@ -207,14 +207,14 @@ TEST_F(CurrentLoggerTest, LoggerTypeNameVariants) {
   EXPECT_EQ(MakeLogger(TarvikZellUsbNr).LoggerTypeName(), "Tarvik Zell USB-ex");
   ProgramSession().gUsbTypeReg2 = false;
 
-  AllocateRegisterImages(209, 349);
+  AllocateRegisterImages(209, 349, ProgramSession());
   TCurrentLogger& zell = MakeLogger(TarvikZellNr, 23);
   EXPECT_EQ(zell.LoggerTypeName(), "Tarvik Zell");
   ProgramSession().gType0Reg31 = true;
-  gRidImage[1] = 32;
+  ProgramSession().gRidImage[1] = 32;
   EXPECT_EQ(zell.LoggerTypeName(), "Tarvik Zell-ex freeze");
   EXPECT_FALSE(zell.IsTarvikZellFreeze());
-  gRidImage[1] = 16;
+  ProgramSession().gRidImage[1] = 16;
   EXPECT_TRUE(zell.IsTarvikZellFreeze());
 }
 
@@ -303,13 +303,13 @@ TEST_F(CurrentLoggerTest, UserFolderChangesReachTheProgramsEventLog) {
 }
 
 TEST_F(CurrentLoggerTest, RecorderAndSequenceFileNames) {
-  AllocateRegisterImages(319, 349);
+  AllocateRegisterImages(319, 349, ProgramSession());
   TCurrentLogger& logger = MakeLogger(QBXVessaNr, 21, 42);
   EXPECT_EQ(logger.RecorderFilePath("/data/M0042/", "RID"), "/data/M0042/M0042.RID");
-  gRidImage[43] = 7;
+  ProgramSession().gRidImage[43] = 7;
   EXPECT_EQ(logger.SequenceFilePath("/data/M0042/", "MID"), "/data/M0042/7M0042.MID");
-  gRidImage[43] = 0x02;
-  gRidImage[44] = 0x01;
+  ProgramSession().gRidImage[43] = 0x02;
+  ProgramSession().gRidImage[44] = 0x01;
   EXPECT_EQ(logger.SequenceFilePath("/data/M0042/", "MED"), "/data/M0042/258M0042.MED");
 
   gTypeDir = "/data/QBX Vessa";

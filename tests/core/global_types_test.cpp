@@ -108,13 +108,15 @@ TEST_F(GlobalVariablesTest, DefaultsAndImageAllocation) {
   EXPECT_EQ(units.gUnitsTi.FDecimals, 0);
   EXPECT_FALSE(ProgramSession().gWizardDeviceOnline);
 
-  AllocateRegisterImages(1024, 456);
-  for (const RegisterImage* image : {&gRidImage, &ProgramSession().gRidReadBack, &gSettingsImage, &gMidImage,
-                                     &ProgramSession().gMedImage, &gRbdImage, &ProgramSession().gCompareImage})
+  AllocateRegisterImages(1024, 456, ProgramSession());
+  for (const RegisterImage* image :
+       {&ProgramSession().gRidImage, &ProgramSession().gRidReadBack, &ProgramSession().gSettingsImage,
+        &ProgramSession().gMidImage, &ProgramSession().gMedImage, &ProgramSession().gRbdImage,
+        &ProgramSession().gCompareImage})
     EXPECT_EQ(image->highest(), 1024u);
   EXPECT_EQ(ProgramSession().gRamImage.highest(), 456u);
-  ReleaseRegisterImages();
-  EXPECT_TRUE(gRidImage.empty());
+  ReleaseRegisterImages(ProgramSession());
+  EXPECT_TRUE(ProgramSession().gRidImage.empty());
   EXPECT_TRUE(ProgramSession().gRamImage.empty());
 }
 

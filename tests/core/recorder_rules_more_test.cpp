@@ -28,7 +28,7 @@ class RecorderRuleState : public test::CoreStateTest {
     SetMessageBoxService(box);
     ProgramSession().gOorShow = true;
     gRechargeChk = gBatteryLifeSet = gBatt100 = false;
-    gUseRbd = false;
+    ProgramSession().gUseRbd = false;
     gCalcSetup = {};
   }
   void TearDown() override {
@@ -39,7 +39,7 @@ class RecorderRuleState : public test::CoreStateTest {
   TCurrentLogger& Use(TLoggerType type, uint8_t firmware) {
     ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
     AllocateRegisterImages(ProgramSession().gCurrentLogger->GetMaxIndSize(),
-                           ProgramSession().gCurrentLogger->GetRAMSize());
+                           ProgramSession().gCurrentLogger->GetRAMSize(), ProgramSession());
     return *ProgramSession().gCurrentLogger;
   }
   std::shared_ptr<HeadlessMessageBox> box;
@@ -141,10 +141,10 @@ TEST_F(RecorderRuleState, EstimatedCountAndGpsDefaults) {
   counted.MF10St = "n/a";
   MBCalcResult.set(counted);
   EXPECT_THROW(EstimatedMeasurementCount(), std::invalid_argument);
-  gGpsSettings = {9, 9, 9, 9, 9};
+  ProgramSession().gGpsSettings = {9, 9, 9, 9, 9};
   gGpsUseCodeFormats = true;
-  EXPECT_FALSE(ResetGpsSettings());
-  EXPECT_EQ(gGpsSettings[2], 60);
+  EXPECT_FALSE(ResetGpsSettings(ProgramSession()));
+  EXPECT_EQ(ProgramSession().gGpsSettings[2], 60);
   EXPECT_EQ(gGpsCodeFormats.LK, 20);
   EXPECT_FALSE(gGpsUseCodeFormats);
 }

@@ -32,7 +32,7 @@ class RegisterDecoding : public test::CoreStateTest {
   TCurrentLogger& Use(TLoggerType type, uint8_t firmware) {
     ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
     AllocateRegisterImages(ProgramSession().gCurrentLogger->GetMaxIndSize(),
-                           ProgramSession().gCurrentLogger->GetRAMSize());
+                           ProgramSession().gCurrentLogger->GetRAMSize(), ProgramSession());
     return *ProgramSession().gCurrentLogger;
   }
   static void put(RegisterImage& image, int reg, std::initializer_list<uint8_t> bytes) {
@@ -51,51 +51,51 @@ class RegisterDecoding : public test::CoreStateTest {
 TEST_F(RegisterDecoding, StartDateTimeReplacesAndWarns) {
   Use(TarvikTDNr, 25);
   const int year = DecodeDate(Now()).year;
-  put(gMidImage, 24, {uint8_t(year + 2 - 2000), 6, 15, 8, 30});
-  EXPECT_EQ(DecodeStartDateTime(gMidImage, true), EncodeDate(year, 6, 15) + EncodeTime(8, 30, 0, 0));
+  put(ProgramSession().gMidImage, 24, {uint8_t(year + 2 - 2000), 6, 15, 8, 30});
+  EXPECT_EQ(DecodeStartDateTime(ProgramSession().gMidImage, true), EncodeDate(year, 6, 15) + EncodeTime(8, 30, 0, 0));
   EXPECT_EQ(texts(), std::vector<std::string>{"Error in recorder start date"});
   EXPECT_EQ(box->Presented()[0].flags, 0x10010u);
-  put(gMidImage, 24, {26, 2, 30, 25, 0});
-  EXPECT_EQ(DecodeStartDateTime(gMidImage, false), EncodeDate(2000, 1, 1));
+  put(ProgramSession().gMidImage, 24, {26, 2, 30, 25, 0});
+  EXPECT_EQ(DecodeStartDateTime(ProgramSession().gMidImage, false), EncodeDate(2000, 1, 1));
   EXPECT_EQ(box->Presented().size(), 1u);
   Use(PTHessalNr, 35);
-  put(gMidImage, 61, {0x26, 0x12, 0x14, 0x09, 0x45});
-  EXPECT_EQ(DecodeStartDateTime(gMidImage, true), EncodeDate(2026, 12, 14) + EncodeTime(9, 45, 0, 0));
+  put(ProgramSession().gMidImage, 61, {0x26, 0x12, 0x14, 0x09, 0x45});
+  EXPECT_EQ(DecodeStartDateTime(ProgramSession().gMidImage, true), EncodeDate(2026, 12, 14) + EncodeTime(9, 45, 0, 0));
   EXPECT_EQ(box->Presented().size(), 1u);
 }
 
 TEST_F(RegisterDecoding, StartFollowsInitiationAndDelay) {
   Use(QBXVessaNr, 21);  // older layout: the delay word counts hours
-  put(gMidImage, 18, {14, 12, 26, 0, 30, 10});
-  put(gMidImage, 62, {48, 0, 0, 0});
+  put(ProgramSession().gMidImage, 18, {14, 12, 26, 0, 30, 10});
+  put(ProgramSession().gMidImage, 62, {48, 0, 0, 0});
   TDateTime start = 0;
-  const TDateTime init = DecodeInitiationAndStartTime(gMidImage, true, start);
+  const TDateTime init = DecodeInitiationAndStartTime(ProgramSession().gMidImage, true, start);
   EXPECT_EQ(init, EncodeDate(2026, 12, 14) + EncodeTime(10, 30, 0, 0));
   EXPECT_EQ(start, init + 2);
   // Seconds move the start to the next full minute.
-  put(gMidImage, 21, {20});
-  put(gMidImage, 65, {10});
-  DecodeInitiationAndStartTime(gMidImage, true, start);
+  put(ProgramSession().gMidImage, 21, {20});
+  put(ProgramSession().gMidImage, 65, {10});
+  DecodeInitiationAndStartTime(ProgramSession().gMidImage, true, start);
   EXPECT_NEAR(start, EncodeDate(2026, 12, 16) + EncodeTime(10, 31, 0, 0), 1e-9);
   EXPECT_TRUE(box->Presented().empty());
 
-  put(gMidImage, 18, {31, 4, 26});  // 31 April
-  DecodeInitiationAndStartTime(gMidImage, true, start);
+  put(ProgramSession().gMidImage, 18, {31, 4, 26});  // 31 April
+  DecodeInitiationAndStartTime(ProgramSession().gMidImage, true, start);
   EXPECT_EQ(texts(), std::vector<std::string>{"Error in recorder start date"});
-  put(gMidImage, 18, {14, 13, 26});
-  put(gMidImage, 64, {75});
-  DecodeInitiationAndStartTime(gMidImage, true, start);
+  put(ProgramSession().gMidImage, 18, {14, 13, 26});
+  put(ProgramSession().gMidImage, 64, {75});
+  DecodeInitiationAndStartTime(ProgramSession().gMidImage, true, start);
   EXPECT_EQ(texts().back(), "Error in recorder Initiation time");
   EXPECT_EQ(box->Presented().size(), 2u);  // one box per decode
 }
 
 TEST_F(RegisterDecoding, MidTimingOfOlderAndNewerLayouts) {
   Use(QBXVessaNr, 21);
-  put(gMidImage, 18, {14, 12, 26, 50, 30, 10});
-  put(gMidImage, 62, {1, 0, 2, 5});  // 1 h 2 min 5 s; 5 + 50 = 55: five seconds to the full minute
-  put(gMidImage, 67, {0, 0, 10, 0});
-  put(gMidImage, 71, {0x10, 0x27});
-  put(gMidImage, 75, {1, 0, 0, 30, 0x20, 0x4E});
+  put(ProgramSession().gMidImage, 18, {14, 12, 26, 50, 30, 10});
+  put(ProgramSession().gMidImage, 62, {1, 0, 2, 5});  // 1 h 2 min 5 s; 5 + 50 = 55: five seconds to the full minute
+  put(ProgramSession().gMidImage, 67, {0, 0, 10, 0});
+  put(ProgramSession().gMidImage, 71, {0x10, 0x27});
+  put(ProgramSession().gMidImage, 75, {1, 0, 0, 30, 0x20, 0x4E});
   DecodeMidTiming(false);
   EXPECT_EQ(ProgramSession().gStartDateTimeParts.Year, 26);
   EXPECT_EQ(ProgramSession().gStartDateTimeParts.Second, 50);
@@ -106,9 +106,9 @@ TEST_F(RegisterDecoding, MidTimingOfOlderAndNewerLayouts) {
   EXPECT_EQ(ProgramSession().gAltInterval2Count, 20000);
 
   Use(QBXWiskNr, 15);  // newer start layout: the delay word counts minutes plus one
-  put(gMidImage, 18, {14, 12, 26, 0, 30, 10});
-  put(gMidImage, 62, {0xA2, 0x05, 0, 0});  // 1442 - 1 = 1 day and 1 minute
-  put(gMidImage, 67, {90, 0, 0, 15});
+  put(ProgramSession().gMidImage, 18, {14, 12, 26, 0, 30, 10});
+  put(ProgramSession().gMidImage, 62, {0xA2, 0x05, 0, 0});  // 1442 - 1 = 1 day and 1 minute
+  put(ProgramSession().gMidImage, 67, {90, 0, 0, 15});
   DecodeMidTiming(false);
   EXPECT_EQ(ProgramSession().gStartDelay, 86400 + 60);
   EXPECT_EQ(ProgramSession().gAltInterval1, 5415);
@@ -117,11 +117,11 @@ TEST_F(RegisterDecoding, MidTimingOfOlderAndNewerLayouts) {
 
 TEST_F(RegisterDecoding, MemoryPointerCountsMeasurements) {
   Use(QBXVessaNr, 21);
-  put(gRidImage, 33, {0, 0, 100});  // below the register image
+  put(ProgramSession().gRidImage, 33, {0, 0, 100});  // below the register image
   EXPECT_EQ(MemoryUsedFromPointer(1, 1), "1");
-  put(gRidImage, 33, {0, 0x04, 0x00});  // address 1023: 1023 - 319 = 704 bytes
+  put(ProgramSession().gRidImage, 33, {0, 0x04, 0x00});  // address 1023: 1023 - 319 = 704 bytes
   EXPECT_EQ(MemoryUsedFromPointer(1, 1), "234");
-  put(gMidImage, 36, {2, 0, 1});  // bank 2: (32767 - 319) + 32767 + 0 - 1
+  put(ProgramSession().gMidImage, 36, {2, 0, 1});  // bank 2: (32767 - 319) + 32767 + 0 - 1
   EXPECT_EQ(MemoryUsedFromPointer(0, 2), std::to_string((32448 + 32767 - 1) / 3));
   ProgramSession().gCurrentLogger->SetSubTypeActive(true);
   EXPECT_EQ(MemoryUsedFromPointer(1, 1), "468");
@@ -129,16 +129,17 @@ TEST_F(RegisterDecoding, MemoryPointerCountsMeasurements) {
 
 TEST_F(RegisterDecoding, FreshBatteryNormalisedOnlyWithoutSequences) {
   Use(QBXVessaNr, 21);
-  gRidImage.setWordAt(16, 1000);
-  gRidImage.setWordAt(43, 2);
-  const RegisterImage before = gRidImage;
-  NormaliseFreshBatteryRegisters(gRidImage);
-  EXPECT_EQ(gRidImage, before);
-  gRidImage.setWordAt(43, 1);
-  NormaliseFreshBatteryRegisters(gRidImage);
-  EXPECT_EQ(gRidImage[16], 255);
-  EXPECT_EQ(gRidImage[17], 255);
-  EXPECT_EQ(StoredImageCrc(gRidImage, gTypeTable[QBXVessaNr].CRCA), SettingsImageCrc(gRidImage, QBXVessaNr));
+  ProgramSession().gRidImage.setWordAt(16, 1000);
+  ProgramSession().gRidImage.setWordAt(43, 2);
+  const RegisterImage before = ProgramSession().gRidImage;
+  NormaliseFreshBatteryRegisters(ProgramSession().gRidImage);
+  EXPECT_EQ(ProgramSession().gRidImage, before);
+  ProgramSession().gRidImage.setWordAt(43, 1);
+  NormaliseFreshBatteryRegisters(ProgramSession().gRidImage);
+  EXPECT_EQ(ProgramSession().gRidImage[16], 255);
+  EXPECT_EQ(ProgramSession().gRidImage[17], 255);
+  EXPECT_EQ(StoredImageCrc(ProgramSession().gRidImage, gTypeTable[QBXVessaNr].CRCA),
+            SettingsImageCrc(ProgramSession().gRidImage, QBXVessaNr));
 }
 
 TEST_F(RegisterDecoding, CountRangesAndConstantsBySelector) {
@@ -154,9 +155,9 @@ TEST_F(RegisterDecoding, CountRangesAndConstantsBySelector) {
 TEST_F(RegisterDecoding, PrimarySecondarySlots) {
   Use(QBXVessaNr, 21);
   EXPECT_TRUE(SupportsPrimarySecondary());
-  put(gMidImage, IntervalSlotRegister(2), {0x18, 0, 0, 7, 9});
-  put(gMidImage, IntervalSlotRegister(3), {0x08});
-  LoadPrimarySecondarySettings(gMidImage);
+  put(ProgramSession().gMidImage, IntervalSlotRegister(2), {0x18, 0, 0, 7, 9});
+  put(ProgramSession().gMidImage, IntervalSlotRegister(3), {0x08});
+  LoadPrimarySecondarySettings(ProgramSession().gMidImage);
   EXPECT_TRUE(ProgramSession().gIntervalSlots[1].Enabled);
   EXPECT_TRUE(ProgramSession().gIntervalSlots[1].Secondary);
   EXPECT_FALSE(ProgramSession().gIntervalSlots[1].Primary);
@@ -165,9 +166,9 @@ TEST_F(RegisterDecoding, PrimarySecondarySlots) {
   EXPECT_TRUE(ProgramSession().gIntervalSlots[2].Primary);
   TIntSeq seq;
   for (int i = 1; i <= 14; ++i) seq[size_t(i)] = 1;
-  EXPECT_FALSE(UsesPrimarySecondary(gMidImage, seq));
+  EXPECT_FALSE(UsesPrimarySecondary(ProgramSession().gMidImage, seq));
   seq[14] = 2;
-  EXPECT_TRUE(UsesPrimarySecondary(gMidImage, seq));
+  EXPECT_TRUE(UsesPrimarySecondary(ProgramSession().gMidImage, seq));
   Use(QBXVessaNr, 12);
   EXPECT_FALSE(SupportsPrimarySecondary());
   Use(TarvikTDNr, 25);
@@ -188,8 +189,8 @@ TEST_F(RegisterDecoding, FeatureColumnsStayAligned) {
 
 TEST_F(RegisterDecoding, RecorderChecksOfTheCurrentRecorder) {
   Use(QBXCTDNr, 21);
-  gMidImage[55] = 0x80;
-  EXPECT_TRUE(SalinitySwitchOn(gMidImage));
+  ProgramSession().gMidImage[55] = 0x80;
+  EXPECT_TRUE(SalinitySwitchOn(ProgramSession().gMidImage));
   Use(QbxUlvoAtHrtNr, 36);
   EXPECT_EQ(RetransmissionsPerInterval(600, 3), 0);
   Use(QbxUlvoAtHrtNr, 35);

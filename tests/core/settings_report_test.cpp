@@ -24,10 +24,10 @@ class SettingsReport : public test::CoreStateTest {
   void Use(TLoggerType type, uint8_t firmware) {
     ProgramSession().gCurrentLogger = std::make_unique<TCurrentLogger>(AnyModelLogger(type, firmware));
     AllocateRegisterImages(ProgramSession().gCurrentLogger->GetMaxIndSize(),
-                           ProgramSession().gCurrentLogger->GetRAMSize());
+                           ProgramSession().gCurrentLogger->GetRAMSize(), ProgramSession());
   }
   static void put(int reg, std::initializer_list<uint8_t> bytes) {
-    for (uint8_t b : bytes) gMidImage.at(size_t(reg++)) = b;
+    for (uint8_t b : bytes) ProgramSession().gMidImage.at(size_t(reg++)) = b;
   }
   static void sequence(std::initializer_list<uint8_t> steps) { put(115, steps); }
   static std::string golden(const std::string& name) {
@@ -38,7 +38,8 @@ class SettingsReport : public test::CoreStateTest {
   }
   static std::string report(std::string_view kind, bool heart, bool noDelay, TDateTime init = 0) {
     std::string out;
-    WriteMeasurementSettingsReport(out, gMidImage, kind, heart, noDelay, kStart, init, FormatSettings::Invariant());
+    WriteMeasurementSettingsReport(out, ProgramSession().gMidImage, kind, heart, noDelay, kStart, init,
+                                   FormatSettings::Invariant());
     return out;
   }
   static inline const TDateTime kStart = EncodeDate(2026, 12, 14) + EncodeTime(10, 0, 0, 0);
@@ -139,7 +140,7 @@ TEST_F(SettingsReport, CompassOrientationAndShortImages) {
   EXPECT_NE(report("MIT", false, false).find("\r\n\r\n\tLogger (compass) Orientation  = Vertical\r\n"),
             std::string::npos);
   // A register image shorter than the model's layout is reported, not read past.
-  AllocateRegisterImages(100, 10);
+  AllocateRegisterImages(100, 10, ProgramSession());
   EXPECT_THROW(report("MIT", false, false), std::out_of_range);
 }
 

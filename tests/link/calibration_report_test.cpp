@@ -43,9 +43,9 @@ class CalibrationReportTest : public ::testing::Test {
     boxes = std::make_shared<HeadlessMessageBox>(true);
     SetMessageBoxService(boxes);
     ProgramSession().gRecorderFileBase = (folder.path() / "R1").string();
-    gRidImage = RegisterImage(1156);
-    gRbdImage = RegisterImage(1156);
-    gUseRbd = false;
+    ProgramSession().gRidImage = RegisterImage(1156);
+    ProgramSession().gRbdImage = RegisterImage(1156);
+    ProgramSession().gUseRbd = false;
     ProgramSession().gOldFwType5 = false;
     ProgramSession().gProductionMode = false;
     ProgramSession().gMagneticNewLayout = false;
@@ -54,10 +54,10 @@ class CalibrationReportTest : public ::testing::Test {
     SetMessageBoxService(nullptr);
     ProgramSession().gCurrentLogger.reset();
     gApplicationType = savedEdition;
-    gType2Fw21Option = true;
+    ProgramSession().gType2Fw21Option = true;
     ProgramSession().gProductionMode = false;
     ProgramSession().gMagneticNewLayout = false;
-    gUseRbd = false;
+    ProgramSession().gUseRbd = false;
   }
   void Use(TLoggerType type, uint8_t firmware) {
     CurrentLogger().SetTypeNr(type);
@@ -117,7 +117,9 @@ class CalibrationReportTest : public ::testing::Test {
   }
   // The calibration as the connect worker loads it, then the report.
   void Report(bool loadSets = true) {
-    if (loadSets) CheckCalibrationConstants(gRidImage, gUseRbd ? &gRbdImage : nullptr, ProgramSession());
+    if (loadSets)
+      CheckCalibrationConstants(ProgramSession().gRidImage,
+                                ProgramSession().gUseRbd ? &ProgramSession().gRbdImage : nullptr, ProgramSession());
     ASSERT_TRUE(WriteCalibrationReport(ReportContext{}));
   }
 
@@ -128,7 +130,7 @@ class CalibrationReportTest : public ::testing::Test {
 
 TEST_F(CalibrationReportTest, ConductivityOfTheCtdWithDefaultReferenceRanges) {
   Use(QBXCTDNr, 9);
-  auto& rid = gRidImage;
+  auto& rid = ProgramSession().gRidImage;
   rid[138] = 2;                      // cell type
   Extended(rid, 140, {40, -0.01L});  // temperature: 25 °C at count 1500
   Extended(rid, 530, {1, 0.01L, 0, 0, 0, 0, 1e-18L, 0, 0, 0, 0, 0});
@@ -158,7 +160,7 @@ TEST_F(CalibrationReportTest, ConductivityOfTheOldCtdAndOfTheTarvik) {
   // Old firmware: six constants, no TCR1 block; a cell type of 0 writes no cell lines.
   Use(QBXCTDNr, 7);
   ProgramSession().gOldFwType5 = true;
-  Extended(gRidImage, 320, {2, 0.5L});
+  Extended(ProgramSession().gRidImage, 320, {2, 0.5L});
   Report();
   const auto old = From("\tConductivity Temperature Regulation constants");
   EXPECT_EQ(old.size(), 8u);
@@ -168,9 +170,9 @@ TEST_F(CalibrationReportTest, ConductivityOfTheOldCtdAndOfTheTarvik) {
 
   // The Tarvik CTD: fixed range line, no range block, and its inner temperature for the reference.
   Use(TarvikCTDnr, 13);
-  gRidImage = RegisterImage(1156);
-  Extended(gRidImage, 700, {10, 0.001L});  // Ti: 10 + 2 = 12 °C at count 2000
-  Extended(gRidImage, 380, {2000});
+  ProgramSession().gRidImage = RegisterImage(1156);
+  Extended(ProgramSession().gRidImage, 700, {10, 0.001L});  // Ti: 10 + 2 = 12 °C at count 2000
+  Extended(ProgramSession().gRidImage, 380, {2000});
   Report();
   const auto tarvik = From("\tConductivity Calibration Temperature reference (°C): 12.00");
   ASSERT_GE(tarvik.size(), 3u);
@@ -181,7 +183,7 @@ TEST_F(CalibrationReportTest, ConductivityOfTheOldCtdAndOfTheTarvik) {
 
 TEST_F(CalibrationReportTest, PressureLogicLimitOfTheLogicRecorder) {
   Use(QBXLogicNr, 5);
-  auto& rid = gRidImage;
+  auto& rid = ProgramSession().gRidImage;
   rid[139] = 2;                      // sensor type 2: 7 bar
   Extended(rid, 200, {0, 0.01L});    // 0.01 bar a count
   Packed(rid, 133, 100, 4000);       // 1 .. 40 bar
@@ -216,9 +218,9 @@ TEST_F(CalibrationReportTest, TemperatureLoadCorrectionOfTheFennickVessa) {
     SetUp();
     Use(QBXVessaNr, 21);
     gApplicationType = atFennick;
-    gType2Fw21Option = true;
-    gUseRbd = c.backup;
-    Singles(c.backup ? gRbdImage : gRidImage, 24, {c.coefficient});
+    ProgramSession().gType2Fw21Option = true;
+    ProgramSession().gUseRbd = c.backup;
+    Singles(c.backup ? ProgramSession().gRbdImage : ProgramSession().gRidImage, 24, {c.coefficient});
     Report();
     const auto lines = Lines(".RCI");
     const auto tlc = std::find(lines.begin(), lines.end(), "\tTLC (Temp. Load Correction)    : Enabled");
@@ -227,17 +229,17 @@ TEST_F(CalibrationReportTest, TemperatureLoadCorrectionOfTheFennickVessa) {
   // Another edition writes no such lines.
   SetUp();
   Use(QBXVessaNr, 21);
-  gType2Fw21Option = true;
-  Singles(gRidImage, 24, {0.125f});
+  ProgramSession().gType2Fw21Option = true;
+  Singles(ProgramSession().gRidImage, 24, {0.125f});
   Report();
   EXPECT_THAT(Lines(".RCI"), ::testing::Not(::testing::Contains("\tTLC (Temp. Load Correction)    : Enabled")));
 }
 
 TEST_F(CalibrationReportTest, CompassRangesFromTheRidAndTheBackupImage) {
   Use(QBXCompassNr, 5);
-  gUseRbd = true;
-  Packed(gRidImage, 324, 1000, 3000);
-  Packed(gRbdImage, 327, 1300, 2801);  // the RID's second range is missing
+  ProgramSession().gUseRbd = true;
+  Packed(ProgramSession().gRidImage, 324, 1000, 3000);
+  Packed(ProgramSession().gRbdImage, 327, 1300, 2801);  // the RID's second range is missing
   Report();
   EXPECT_THAT(From("\tCompass-X desimal range:"),
               ElementsAreArray<std::string>(
@@ -256,7 +258,7 @@ void MagneticWords(RegisterImage& rid) {
 TEST_F(CalibrationReportTest, MagneticRangesAndCompensation) {
   Use(QbxMagneticNr, 5);
   ProgramSession().gMagneticNewLayout = true;
-  auto& rid = gRidImage;
+  auto& rid = ProgramSession().gRidImage;
   Extended(rid, 140, {40, -0.01L});
   MagneticWords(rid);
   Extended(rid, 360, {0.5L});
@@ -297,8 +299,8 @@ TEST_F(CalibrationReportTest, MagneticRangesAndCompensation) {
 TEST_F(CalibrationReportTest, MagneticOfTheCompassTiltAndTheGeoMag) {
   // Two axes, and the report ends after the mid-points.
   Use(QbxCompTiltNr, 5);
-  MagneticWords(gRidImage);
-  gUseRbd = true;
+  MagneticWords(ProgramSession().gRidImage);
+  ProgramSession().gUseRbd = true;
   Report();
   EXPECT_THAT(
       From("\tMagnetic-U decimal range (RBD-file):"),
@@ -310,7 +312,7 @@ TEST_F(CalibrationReportTest, MagneticOfTheCompassTiltAndTheGeoMag) {
   // The GeoMag: its absolute calibration, then the compensation without a field reference.
   SetUp();
   Use(QBXGeoMagNr, 5);
-  auto& rid = gRidImage;
+  auto& rid = ProgramSession().gRidImage;
   Extended(rid, 140, {40, -0.01L});
   MagneticWords(rid);
   Extended(rid, 690, {1});
@@ -355,7 +357,7 @@ TEST_F(CalibrationReportTest, MagneticOfTheCompassTiltAndTheGeoMag) {
 TEST_F(CalibrationReportTest, SatelliteTag) {
   Use(PTHessalNr, 3);
   ProgramSession().gProductionMode = true;
-  auto& rid = gRidImage;
+  auto& rid = ProgramSession().gRidImage;
   rid[1] = 8;
   rid[139] = 3;  // sensor type 3: 20 bar
   Word(rid, 129, 1234), Word(rid, 131, 2345);
@@ -488,8 +490,8 @@ TEST_F(CalibrationReportTest, SatelliteTag) {
        "\tTilt-Z Midrange:  2050"});
   EXPECT_THAT(Body(), ElementsAreArray(expected));
   EXPECT_TRUE(Lines(".CAT").empty());
-  EXPECT_EQ(gRidImage[233], 'N');
-  EXPECT_EQ(gRidImage[234], 'A');
+  EXPECT_EQ(ProgramSession().gRidImage[233], 'N');
+  EXPECT_EQ(ProgramSession().gRidImage[234], 'A');
 }
 
 TEST_F(CalibrationReportTest, InnerTemperatureReportOfTheTarvikEs) {
@@ -497,7 +499,7 @@ TEST_F(CalibrationReportTest, InnerTemperatureReportOfTheTarvikEs) {
     SetUp();
     Use(TarvikESnr, 3);
     CurrentLogger().SetSerialNumber(serial);
-    auto& rid = gRidImage;
+    auto& rid = ProgramSession().gRidImage;
     Extended(rid, 90, {20, 0.5L, 0, 0, -0.25L});          // Ttic
     Extended(rid, 140, {1000, 0, 2});                     // Ptic
     Extended(rid, 190, {-8, 0.0078125L});                 // Ti
@@ -547,10 +549,10 @@ TEST_F(CalibrationReportTest, InnerTemperatureReportOfTheTarvikEs) {
 
 TEST_F(CalibrationReportTest, LoadCellReport) {
   Use(TarvikLCnr, 2);
-  Extended(gRidImage, 140, {-12.5L, 0.0625L});
-  Word(gRidImage, 35, 512);  // zero bin
-  gRidImage[32] = 0x40, gRidImage[33] = 0xE2, gRidImage[34] = 0x01;
-  LoadLoadCellCalibration(gRidImage, ProgramSession());
+  Extended(ProgramSession().gRidImage, 140, {-12.5L, 0.0625L});
+  Word(ProgramSession().gRidImage, 35, 512);  // zero bin
+  ProgramSession().gRidImage[32] = 0x40, ProgramSession().gRidImage[33] = 0xE2, ProgramSession().gRidImage[34] = 0x01;
+  LoadLoadCellCalibration(ProgramSession().gRidImage, ProgramSession());
   ASSERT_TRUE(WriteLoadCellCalibrationReport(ReportContext{}));
   EXPECT_THAT(Body(), ElementsAreArray<std::string>(
                           {" " + std::string(50, '-'), "", "\tLCbin to load(kg) conversion constants",
@@ -566,7 +568,7 @@ TEST_F(CalibrationReportTest, AmbientPressureOutsideItsRangeIsReportedAs1000) {
   for (auto [value, shown] : {std::pair{0, 1000}, {650, 1000}, {699, 1000}, {700, 700}, {1500, 1500}, {1501, 1000}}) {
     SetUp();
     Use(QBXLogicNr, 5);
-    Word(gRidImage, gTypeTable[QBXLogicNr].ABA, uint16_t(value));
+    Word(ProgramSession().gRidImage, gTypeTable[QBXLogicNr].ABA, uint16_t(value));
     Report();
     EXPECT_THAT(Lines(".RCI"), ::testing::Contains("\tAmbient pressure (mBar): " + std::to_string(shown))) << value;
   }
@@ -588,9 +590,9 @@ TEST_F(CalibrationReportTest, ConductivityCellTypeOfTheLogicCtd) {
   for (const Case& c : cases) {
     SetUp();
     Use(QBXLogicCTDNr, 5);
-    gRidImage[138] = c.ridType;
-    gRbdImage[138] = c.rbdType;
-    gUseRbd = c.backup;
+    ProgramSession().gRidImage[138] = c.ridType;
+    ProgramSession().gRbdImage[138] = c.rbdType;
+    ProgramSession().gUseRbd = c.backup;
     Report();
     auto lines = From("\tConductivity Calibration Temperature reference (°C): 0.00");
     ASSERT_GE(lines.size(), 2u);
@@ -605,10 +607,10 @@ TEST_F(CalibrationReportTest, ConductivityCellTypeOfTheLogicCtd) {
 
 TEST_F(CalibrationReportTest, RechargeableRecorderTypeCarriesItsSuffix) {
   Use(TarvikTDNr, 13);
-  gRechargeable = true;
+  ProgramSession().gRechargeable = true;
   Report();
   EXPECT_EQ(Lines(".RCI")[3], "\tRecorder type              : " + CurrentLogger().LoggerTypeName() + " recharge");
-  gRechargeable = false;
+  ProgramSession().gRechargeable = false;
   Report();
   EXPECT_EQ(Lines(".RCI")[3], "\tRecorder type              : " + CurrentLogger().LoggerTypeName());
 }

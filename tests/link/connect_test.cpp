@@ -161,7 +161,7 @@ TEST_F(ConnectTest, ChecksumFaultIsReadAgain) {
   const std::vector<std::string> retry = {"Making CRC test..     \tFault", "Retrieving recorder RID 2..\tOK",
                                           "Making CRC test 2..     \tOK"};
   EXPECT_NE(std::search(lines.begin(), lines.end(), retry.begin(), retry.end()), lines.end());
-  EXPECT_EQ(gRidImage[30], uint8_t(bad[29] ^ 0xFF));
+  EXPECT_EQ(ProgramSession().gRidImage[30], uint8_t(bad[29] ^ 0xFF));
 }
 
 TEST_F(ConnectTest, TwoDifferentFaultyReadsEndWithTheCrcErrorBox) {
@@ -401,9 +401,10 @@ TEST_F(ConnectTest, InformationReportsOfTheMainModels) {
     // Where a golden file leaves the settings section open, it is the
     // measurement-settings report of the same image.
     TDateTime start = 0;
-    const TDateTime init = DecodeInitiationAndStartTime(gRidImage, false, start);
+    const TDateTime init = DecodeInitiationAndStartTime(ProgramSession().gRidImage, false, start);
     std::string settings;
-    WriteMeasurementSettingsReport(settings, gRidImage, "RIT", false, false, start, init, FormatSettings::Invariant());
+    WriteMeasurementSettingsReport(settings, ProgramSession().gRidImage, "RIT", false, false, start, init,
+                                   FormatSettings::Invariant());
     std::string expected = Golden(c.golden + ".RIT");
     if (auto at = expected.find("{SETTINGS}\r\n"); at != std::string::npos)
       expected.replace(at, 12, platform::Utf8ToCp1252(settings));

@@ -64,8 +64,8 @@ class RecorderOnLine : public ::testing::Test {
     CurrentLogger().SetRecVersion(model.firmware);
     CurrentLogger().SetSerialNumber(serial);
     CurrentLogger().SetRecorderName();
-    AllocateRegisterImages(gTypeTable[type].MaxInd, gTypeTable[type].MaxRam);
-    std::copy(model.registers.begin(), model.registers.end(), gRidImage.registers().begin());
+    AllocateRegisterImages(gTypeTable[type].MaxInd, gTypeTable[type].MaxRam, ProgramSession());
+    std::copy(model.registers.begin(), model.registers.end(), ProgramSession().gRidImage.registers().begin());
     link = std::make_unique<LinkSession>();
     recorder->EndReadsItLeavesWaiting(link->Form2.ComPort);  // no time-out waited out in wall time
     link->settings.gComPort = recorder->DevicePath();

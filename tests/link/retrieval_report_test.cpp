@@ -24,7 +24,7 @@ class RetrievalReportTest : public ConnectTest {
     CurrentLogger().SetRecVersion(20);
     CurrentLogger().SetSerialNumber(123);
     CurrentLogger().SetRecorderName();
-    gMidImage = RidFor({.type = QBXVessaNr, .firmware = 20, .serial = 123});
+    ProgramSession().gMidImage = RidFor({.type = QBXVessaNr, .firmware = 20, .serial = 123});
     ProgramSession().gSequenceFileBase = (data.path() / "5M0123").string();
     ProgramSession().gSequenceNrText = "5";
     ProgramSession().gCrcTestOnRid = true;
@@ -77,25 +77,25 @@ TEST_F(RetrievalReportTest, StatusAndModeRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.status));
-    gMidImage[47] = c.status;
-    gMidImage[45] = c.pssm;
+    ProgramSession().gMidImage[47] = c.status;
+    ProgramSession().gMidImage[45] = c.pssm;
     EXPECT_THAT(Lines(), IsSupersetOf(c.rows));
   }
 }
 
 TEST_F(RetrievalReportTest, PowerDownsNameTheirLikelyCause) {
-  gMidImage[57] = 1;
+  ProgramSession().gMidImage[57] = 1;
   EXPECT_THAT(Lines(), IsSupersetOf({"\tPower-down count     : 1", "\t Possibly caused by   : Expired battery"}));
   // The Vessa is powered from the port lines: its battery connection is suspect.
   ASSERT_TRUE(gPowOnTypes[QBXVessaNr]);
-  gMidImage[57] = 3;
+  ProgramSession().gMidImage[57] = 3;
   EXPECT_THAT(Lines(),
               IsSupersetOf({"\tPower-down count     : 3", "\t Possibly caused by   : Bad battery connection"}));
-  gMidImage[39] = 1;
+  ProgramSession().gMidImage[39] = 1;
   EXPECT_THAT(Lines(),
               IsSupersetOf({"\tPower-down when connecting to PC", "\t   Possibly caused by   : Expired battery"}));
-  gMidImage[39] = 0;
-  gMidImage[57] = 0;
+  ProgramSession().gMidImage[39] = 0;
+  ProgramSession().gMidImage[57] = 0;
   ProgramSession().gPowerDownRegistered = true;
   EXPECT_THAT(Lines(), Contains("\tPower-down occured   : RAM detection"));
 }
@@ -117,14 +117,14 @@ TEST_F(RetrievalReportTest, BytesInRamOnlyForTheSatelliteTag) {
   in.bytesInRam = 300;
   EXPECT_THAT(Lines(in), Not(Contains("\t\tBytes in RAM     : 300")));
   CurrentLogger().SetTypeNr(PTHessalNr);
-  gMidImage = RidFor({.type = PTHessalNr, .firmware = 20, .serial = 123});
+  ProgramSession().gMidImage = RidFor({.type = PTHessalNr, .firmware = 20, .serial = 123});
   EXPECT_THAT(Lines(in), Contains("\t\tBytes in RAM     : 300"));
 }
 
 // Newer Tarvik Tilt firmware keeps a third interval kind, which gets its own row.
 TEST_F(RetrievalReportTest, ThirdIntervalRowForNewerTarvikTilt) {
   CurrentLogger().SetTypeNr(TarvikTiltNr);
-  gMidImage = RidFor({.type = TarvikTiltNr, .firmware = 23, .serial = 123});
+  ProgramSession().gMidImage = RidFor({.type = TarvikTiltNr, .firmware = 23, .serial = 123});
   ProgramSession().gConnectIntervalMode = 2;
   ProgramSession().gConnectEstimate.P3St = "Burst measurements";
   ProgramSession().gConnectEstimate.P3_Meas = 1234;
@@ -144,7 +144,7 @@ TEST_F(RetrievalReportTest, ThirdIntervalRowForNewerTarvikTilt) {
 TEST_F(RetrievalReportTest, InformationReportOfTheLogicCtdNamesItsSalinitySwitch) {
   CurrentLogger().SetTypeNr(QBXLogicCTDNr);
   CurrentLogger().SetRecVersion(5);
-  gRidImage = RidFor({.type = QBXLogicCTDNr, .firmware = 5, .serial = 123, .pssm = 0});
+  ProgramSession().gRidImage = RidFor({.type = QBXLogicCTDNr, .firmware = 5, .serial = 123, .pssm = 0});
   ProgramSession().gRecorderFileBase = (data.path() / "K0123").string();
   const auto rit = [&] {
     EXPECT_TRUE(WriteRecorderInfoReport({EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0})}, false, 9600));
@@ -157,9 +157,9 @@ TEST_F(RetrievalReportTest, InformationReportOfTheLogicCtdNamesItsSalinitySwitch
     return lines;
   };
   const std::size_t flag = gTypeTable[QBXLogicCTDNr].FlagA;
-  gRidImage[flag] = uint8_t(gRidImage[flag] | 0x80);
+  ProgramSession().gRidImage[flag] = uint8_t(ProgramSession().gRidImage[flag] | 0x80);
   EXPECT_THAT(rit(), Contains("\tSalinity Switch               : ON"));
-  gRidImage[flag] = uint8_t(gRidImage[flag] & 0x7F);
+  ProgramSession().gRidImage[flag] = uint8_t(ProgramSession().gRidImage[flag] & 0x7F);
   EXPECT_THAT(rit(), Contains("\tSalinity Switch               : OFF"));
 }
 

@@ -55,7 +55,7 @@ class Conversion {
     job.recorder.sequenceNr = ProgramSession().gSequenceNr;
     job.recorder.recorderName = l.RecorderName;
     job.recorder.sequenceNrText = ProgramSession().gSequenceNrText;
-    const auto regs = gMidImage.registers().first(l.GetMaxIndSize());
+    const auto regs = ProgramSession().gMidImage.registers().first(l.GetMaxIndSize());
     job.recorder.mid.assign(regs.begin(), regs.end());
     SetGoldenSettings(job, env, 2);
     result = ConvertDad(job);
@@ -71,9 +71,10 @@ class Conversion {
 std::string ExpectedReport(const std::string& golden, const fs::path& file) {
   std::string expected = ReadText(fs::path(VELMORA_TEST_DATA) / "retrieve" / golden);
   TDateTime start = 0;
-  const TDateTime init = DecodeInitiationAndStartTime(gMidImage, false, start);
+  const TDateTime init = DecodeInitiationAndStartTime(ProgramSession().gMidImage, false, start);
   std::string settings;
-  WriteMeasurementSettingsReport(settings, gMidImage, "MIT", false, false, start, init, FormatSettings::Invariant());
+  WriteMeasurementSettingsReport(settings, ProgramSession().gMidImage, "MIT", false, false, start, init,
+                                 FormatSettings::Invariant());
   auto replace = [](std::string& text, const std::string& from, const std::string& to) {
     if (auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
   };
@@ -427,7 +428,7 @@ TEST_F(RetrievalTest, IdentityMismatchAsksWhetherToContinue) {
   for (int answer : {IDNO, IDYES}) {
     SCOPED_TRACE(answer);
     ConnectWithMemory({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0}, Pattern(300), 300);
-    gSettingsImage[4] ^= 1;  // the program expects another serial number
+    ProgramSession().gSettingsImage[4] ^= 1;  // the program expects another serial number
     boxes->Script({answer});
     window.Reset();
     const int result = Retrieve();

@@ -61,7 +61,7 @@ class SleepTest : public test::RecorderOnLine {
   }
   // The RID as the recorder holds it, changed as every update changes it, with its checksum.
   RegisterImage ExpectedImage(TLoggerType type, std::uint8_t pssm) const {
-    RegisterImage image = gRidImage;
+    RegisterImage image = ProgramSession().gRidImage;
     image[39] = 0, image[45] = pssm, image[57] = 0, image[58] = 0, image[gTypeTable[type].FlagA] = 0;
     image[51] = 0, image[52] = 0;
     image[56] = gClockTrimValues[type];
@@ -105,7 +105,7 @@ TEST_F(SleepTest, UpdateAndSleepSendsExactlyTheSequence) {
                            {27, U}});
   recorder->DataWrites(2);
   EXPECT_EQ(recorder->ReceivedBytes(), wire);
-  EXPECT_EQ(gSettingsImage, expected);
+  EXPECT_EQ(ProgramSession().gSettingsImage, expected);
   const std::uint16_t crc = SettingsImageCrc(expected, QBXVessaNr);
   EXPECT_EQ(window.lines,
             (std::vector<std::string>{"Retrieving recorder ID..\tOK", "Testing ID..\t\tOK",
@@ -130,16 +130,17 @@ TEST_F(SleepTest, ANewBatteryValueGoesIntoRegisters16And17) {
   request.writeBattery = true;
   request.clearSequence = true;
   ASSERT_TRUE(UpdateSettingsAndSleep(context, request));
-  EXPECT_EQ(gSettingsImage[17], 3);
-  EXPECT_EQ(gSettingsImage[16], 232);
-  EXPECT_EQ(gSettingsImage[43], 0);
-  EXPECT_EQ(gSettingsImage[44], 0);
+  EXPECT_EQ(ProgramSession().gSettingsImage[17], 3);
+  EXPECT_EQ(ProgramSession().gSettingsImage[16], 232);
+  EXPECT_EQ(ProgramSession().gSettingsImage[43], 0);
+  EXPECT_EQ(ProgramSession().gSettingsImage[44], 0);
   // Registers 16 and 17 lead the header the recorder was sent.
   const auto writes = recorder->DataWrites(1);
   ASSERT_FALSE(writes.empty());
   EXPECT_EQ(writes[0].data[0], 232);
   EXPECT_EQ(writes[0].data[1], 3);
-  EXPECT_EQ(StoredImageCrc(gSettingsImage, gTypeTable[QBXVessaNr].CRCA), SettingsImageCrc(gSettingsImage, QBXVessaNr));
+  EXPECT_EQ(StoredImageCrc(ProgramSession().gSettingsImage, gTypeTable[QBXVessaNr].CRCA),
+            SettingsImageCrc(ProgramSession().gSettingsImage, QBXVessaNr));
 }
 
 TEST_F(SleepTest, TheProductionTestChecksTheClockAndEmptiesTheMemoryPointers) {
@@ -153,9 +154,9 @@ TEST_F(SleepTest, TheProductionTestChecksTheClockAndEmptiesTheMemoryPointers) {
                                                        ClockControlFor(TarvikCTDnr, recorder->Model().firmware).L}));
   EXPECT_EQ(window.lines.at(2), "Testing CLK-Write/Read Compare\tOK");
   EXPECT_EQ(window.lines.at(5), "IND -> RAM..\tOK");
-  EXPECT_EQ(gSettingsImage[48], 0);
-  EXPECT_EQ(gSettingsImage[49], gTypeTable[TarvikCTDnr].SVP);
-  EXPECT_EQ(gSettingsImage[51], 0);
+  EXPECT_EQ(ProgramSession().gSettingsImage[48], 0);
+  EXPECT_EQ(ProgramSession().gSettingsImage[49], gTypeTable[TarvikCTDnr].SVP);
+  EXPECT_EQ(ProgramSession().gSettingsImage[51], 0);
   // A cable-connected recorder is told to be disconnected and is never powered off.
   EXPECT_EQ(boxes->Presented().back().text,
             "The recorder is now in power saving sleep mode\rPlease disconnect the recorder\rBefore exiting Velmora");
@@ -229,7 +230,8 @@ TEST_F(OldType0SleepTest, TheWholeImageIsWrittenReadBackAndCompared) {
   SleepContext context = Context();
   ASSERT_TRUE(RunSleepModeSequence(context));
 
-  const Bytes image(gSettingsImage.registers().begin(), gSettingsImage.registers().end());
+  const Bytes image(ProgramSession().gSettingsImage.registers().begin(),
+                    ProgramSession().gSettingsImage.registers().end());
   Bytes io(7);
   PutPcClockInIoBuffer(io, context.now());
   const Bytes clock(io.begin() + 1, io.end());
@@ -238,20 +240,22 @@ TEST_F(OldType0SleepTest, TheWholeImageIsWrittenReadBackAndCompared) {
   EXPECT_EQ(recorder->Registers(), image);
   EXPECT_EQ(recorder->Clock(), clock);
 
-  const Bytes patched(gSettingsImage.registers().begin() + 59, gSettingsImage.registers().begin() + 65);
+  const Bytes patched(ProgramSession().gSettingsImage.registers().begin() + 59,
+                      ProgramSession().gSettingsImage.registers().begin() + 65);
   EXPECT_EQ(patched, (Bytes{3, 4, 170, 170, 0, 0}));
-  EXPECT_EQ(gSettingsImage[45], 1);
-  EXPECT_EQ(gSettingsImage[16], 0x34);
-  EXPECT_EQ(gSettingsImage[17], 0x12);
-  EXPECT_EQ(StoredImageCrc(gSettingsImage, gTypeTable[TarvikZellNr].CRCA),
-            SettingsImageCrc(gSettingsImage, TarvikZellNr));
-  EXPECT_EQ(window.lines,
-            (std::vector<std::string>{
-                "Retrieving recorder ID..\tOK", "Testing ID..\t\tOK",
-                "The CRC number is = \t" + std::to_string(SettingsImageCrc(gSettingsImage, TarvikZellNr)),
-                "Clearing RAM in recorder..\tOK", "New settings to recorder..\tOK",
-                "PC-clock settings to recorder..\tOK", "Testing recorder settings:", "  Retrieving RID..\t\tOK",
-                "  Making a compareson test..\tOK", "Initiating sleep mode..\tOK"}));
+  EXPECT_EQ(ProgramSession().gSettingsImage[45], 1);
+  EXPECT_EQ(ProgramSession().gSettingsImage[16], 0x34);
+  EXPECT_EQ(ProgramSession().gSettingsImage[17], 0x12);
+  EXPECT_EQ(StoredImageCrc(ProgramSession().gSettingsImage, gTypeTable[TarvikZellNr].CRCA),
+            SettingsImageCrc(ProgramSession().gSettingsImage, TarvikZellNr));
+  EXPECT_EQ(
+      window.lines,
+      (std::vector<std::string>{
+          "Retrieving recorder ID..\tOK", "Testing ID..\t\tOK",
+          "The CRC number is = \t" + std::to_string(SettingsImageCrc(ProgramSession().gSettingsImage, TarvikZellNr)),
+          "Clearing RAM in recorder..\tOK", "New settings to recorder..\tOK", "PC-clock settings to recorder..\tOK",
+          "Testing recorder settings:", "  Retrieving RID..\t\tOK", "  Making a compareson test..\tOK",
+          "Initiating sleep mode..\tOK"}));
   EXPECT_EQ(Captions(), std::vector<std::string>{"Sleep mode activation"});
   EXPECT_FALSE(link->Form2.ComPort.isOpen());
 }

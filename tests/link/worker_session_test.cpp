@@ -260,6 +260,8 @@ std::map<std::string, std::string> Fields(const RecorderSession& s) {
   VELMORA_FIELD(gHrSetting);
   VELMORA_FIELD(gImageContinuousPeriod);
   VELMORA_FIELD(gSatTagSettings);
+  VELMORA_FIELD(gSatTagSetup);
+  VELMORA_FIELD(gType2Fw21Option);
   VELMORA_FIELD(gRidImage);
   VELMORA_FIELD(gRidReadBack);
   VELMORA_FIELD(gSettingsImage);
@@ -284,6 +286,8 @@ std::map<std::string, std::string> Fields(const RecorderSession& s) {
   VELMORA_FIELD(gRitFlag);
   VELMORA_FIELD(gCompareErrors);
   VELMORA_FIELD(gCalReportOk);
+  VELMORA_FIELD(gRechargeable);
+  VELMORA_FIELD(gGpsSettings);
   VELMORA_FIELD(gCompareRidInSnms);
   VELMORA_FIELD(gFlashErasePostTest);
   VELMORA_FIELD(gRid38Is70);

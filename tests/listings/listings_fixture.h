@@ -51,7 +51,7 @@ class ListingsTest : public ::testing::Test {
     ProgramSession().gOldFwType5 = ProgramSession().gOldFwType16 = ProgramSession().gOldFwType19 =
         ProgramSession().gOldFwType1 = false;
     ProgramSession().gType0Fw22 = ProgramSession().gType3Fw30Mode1 = ProgramSession().gMagneticNewLayout =
-        ProgramSession().gMagneticLayout2 = gRechargeable = false;
+        ProgramSession().gMagneticLayout2 = ProgramSession().gRechargeable = false;
     ProgramSession().gCompareErrors = 0;
   }
 
@@ -66,7 +66,7 @@ class ListingsTest : public ::testing::Test {
     ProgramSession().gType3Fw30Mode1 = v.type3Fw30Mode1;
     ProgramSession().gMagneticNewLayout = v.magneticNewLayout;
     ProgramSession().gMagneticLayout2 = v.magneticLayout2;
-    gRechargeable = v.rechargeable;
+    ProgramSession().gRechargeable = v.rechargeable;
   }
 
   FixedClockRecorderFiles files_;

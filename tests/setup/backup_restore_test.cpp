@@ -29,7 +29,7 @@ class BackupRestoreTest : public StartTest {
     RecorderSetup b = setup;
     b.serial = serial;
     b.sequence = 300;
-    gSettingsImage = RidFor(b);
+    ProgramSession().gSettingsImage = RidFor(b);
   }
   bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 
@@ -56,7 +56,8 @@ TEST_F(BackupRestoreTest, MatchingBackupIsWrittenWithItsNewSequenceNumberAndChec
   EXPECT_EQ(onRecorder[16 - 1], 255);  // 50 %: 32767.5 truncated per byte
   EXPECT_EQ(onRecorder[17 - 1], 127);
   EXPECT_EQ(onRecorder[45 - 1], 1);
-  EXPECT_EQ(gSettingsImage.wordAt(gTypeTable[QBXVessaNr].CRCA), SettingsImageCrc(gSettingsImage, QBXVessaNr));
+  EXPECT_EQ(ProgramSession().gSettingsImage.wordAt(gTypeTable[QBXVessaNr].CRCA),
+            SettingsImageCrc(ProgramSession().gSettingsImage, QBXVessaNr));
   EXPECT_EQ(recorder->Ram(), std::vector<uint8_t>(recorder->Ram().size(), 0));
   EXPECT_EQ(BoxCaptions().back(), "Backup operation");
 }

@@ -1686,9 +1686,9 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   def.NmsIntervals = c.inputs.intervals;
   def.NmsCalcIntSeq = c.inputs.sequence;
   gCalcSetup = c.inputs.setup;
-  AllocateRegisterImages(gTypeTable[3].MaxInd, gTypeTable[3].MaxRam);
-  gSettingsImage.fill(0);
-  const RegisterImage before = gSettingsImage;
+  AllocateRegisterImages(gTypeTable[3].MaxInd, gTypeTable[3].MaxRam, ProgramSession());
+  ProgramSession().gSettingsImage.fill(0);
+  const RegisterImage before = ProgramSession().gSettingsImage;
 
   gCalcMemorySize = 12;  // the case's memory, no recorder selected
   const TNmsReport report = WriteProgramNmsCalcReport(kStart, folder_, ProgramSettings(), UserSettings{});
@@ -1705,10 +1705,11 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   EXPECT_EQ(ReadBytes(report.fileName).rfind("\tFilename: " + report.fileName + "\r\n", 0), 0u);
   ASSERT_TRUE(NmsCalcResult());
   EXPECT_EQ(NmsCalcResult()->result.RowCount, report.simulation->result.RowCount);
-  EXPECT_EQ(gSettingsImage, before);
+  EXPECT_EQ(ProgramSession().gSettingsImage, before);
 
   // The summary after the start reads the same report and the program's state.
-  gRidImage[6] = 1, gRidImage[7] = 1, gRidImage[8] = 19;  // made 2019-01-01
+  ProgramSession().gRidImage[6] = 1, ProgramSession().gRidImage[7] = 1,
+  ProgramSession().gRidImage[8] = 19;  // made 2019-01-01
   ProgramSession().gRecVersionText = "10";
   gMeasurementDefinition.gIntervalText = "00:01:00";
   TSetupSummaryInputs in = ProgramSummaryInputs(4800, 6, kStart);
@@ -1720,7 +1721,7 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   EXPECT_EQ(in.newSequenceNumber, 6);
   EXPECT_EQ(in.intervalText, "00:01:00");
   EXPECT_EQ(in.recVersionText, "10");
-  gRidImage[7] = 13;  // no date: no age rather than no summary
+  ProgramSession().gRidImage[7] = 13;  // no date: no age rather than no summary
   EXPECT_EQ(ProgramSummaryInputs(4800, 6, kStart).recorderAgeDays, 0);
   ProgramSession().gRecVersionText.clear();
 
@@ -1737,7 +1738,7 @@ TEST_F(CalcReportsTest, ProgramContextFromTheProgramState) {
   Use(tag);
   ProgramSession().gCurrentLogger->RecorderName = "Z0789";
   ProgramSession().gCurrentLogger->RecorderNotSelected = false;
-  gSatTagSetup = tag.context.satTagSetup;
+  ProgramSession().gSatTagSetup = tag.context.satTagSetup;
   gMeasurementDefinition.NmsSatTagSettings.RunMode = 1;
   gMeasurementDefinition.NmsSatTagSettings.ReleaseTime = tag.context.satTagSetup.ReleaseTime;
   gMeasurementDefinition.NmsSatTagSettings.SaltWaterSwitch = true;
@@ -1764,7 +1765,7 @@ TEST_F(CalcReportsTest, ProgramContextFromTheProgramState) {
   EXPECT_EQ(again.satTagSetup.BulkMeasurements, 72);
   gMeasurementDefinition = TMeasurementDefinition{};
   NmsSimple = false;
-  gSatTagSetup = {};
+  ProgramSession().gSatTagSetup = {};
 }
 
 TEST(RealWidth5, TextFileRealFormat) {

@@ -51,8 +51,8 @@ class ProgramEstimateTest : public SetupTest {
 
 TEST_F(ProgramEstimateTest, RidImageGivesMemoryStartAndPublishedResult) {
   MakeLogger(TarvikZellUsbNr, 15);
-  AllocateRegisterImages(gTypeTable[42].MaxInd, gTypeTable[42].MaxRam);
-  FillModel42(gRidImage, 2000);
+  AllocateRegisterImages(gTypeTable[42].MaxInd, gTypeTable[42].MaxRam, ProgramSession());
+  FillModel42(ProgramSession().gRidImage, 2000);
 
   const TEstimateSource source = ProgramEstimateSource(1, true, now);
   EXPECT_EQ(source.memoryUsed, 2000);
@@ -73,9 +73,9 @@ TEST_F(ProgramEstimateTest, RidImageGivesMemoryStartAndPublishedResult) {
 
 TEST_F(ProgramEstimateTest, BytesUsedAboveTheCapacityAreCorrectedAndReported) {
   MakeLogger(TarvikZellUsbNr, 15);
-  AllocateRegisterImages(gTypeTable[42].MaxInd, gTypeTable[42].MaxRam);
-  gMidImage = gRidImage;
-  FillModel42(gMidImage, 0x7F000000);
+  AllocateRegisterImages(gTypeTable[42].MaxInd, gTypeTable[42].MaxRam, ProgramSession());
+  ProgramSession().gMidImage = ProgramSession().gRidImage;
+  FillModel42(ProgramSession().gMidImage, 0x7F000000);
   const TEstimateSource source = ProgramEstimateSource(2, true, now);
   EXPECT_EQ(source.memoryUsed, GetMaxDataBytes());
   const auto shown = box->Presented();
@@ -84,7 +84,7 @@ TEST_F(ProgramEstimateTest, BytesUsedAboveTheCapacityAreCorrectedAndReported) {
   EXPECT_EQ(shown[0].text, "Changed from 2130706432 to " + std::to_string(GetMaxDataBytes()));
 
   // The main window passes the report flag clear: corrected without a box.
-  FillModel42(gRidImage, 0x7F000000);
+  FillModel42(ProgramSession().gRidImage, 0x7F000000);
   ProgramEstimateSource(1, false, now);
   EXPECT_EQ(box->Presented().size(), 1u);
 }
@@ -93,8 +93,8 @@ TEST_F(ProgramEstimateTest, BytesUsedAboveTheCapacityAreCorrectedAndReported) {
 // image: enabled slot 1 primary, slot 2 secondary with ratio byte 5.
 TEST_F(ProgramEstimateTest, PrimarySecondarySlotsFromTheImage) {
   MakeLogger(QBXTiskNr, 10);
-  AllocateRegisterImages(gTypeTable[13].MaxInd, gTypeTable[13].MaxRam);
-  RegisterImage& image = gRidImage;
+  AllocateRegisterImages(gTypeTable[13].MaxInd, gTypeTable[13].MaxRam, ProgramSession());
+  RegisterImage& image = ProgramSession().gRidImage;
   image[9] = 10;
   image[16] = image[17] = 0xFF;
   image[18] = 1, image[19] = 3, image[20] = 26;

@@ -73,7 +73,7 @@ TEST_F(SettingsImageTest, TwoIntervalFamilyReadsBackThroughTheTimingDecoder) {
   def.NmsMiH2 = 2, def.NmsMiM2 = 5, def.NmsMiS2 = 20, def.NmsMiN2 = 500;
   RegisterImage image(ProgramSession().gCurrentLogger->GetMaxIndSize());
   EncodeMeasurementSetup(image, def, *ProgramSession().gCurrentLogger, context);
-  gMidImage = image;
+  ProgramSession().gMidImage = image;
   DecodeMidTiming(false);
   EXPECT_EQ(ProgramSession().gAltInterval1, 5400.0L);
   EXPECT_EQ(ProgramSession().gAltInterval1Count, 100);

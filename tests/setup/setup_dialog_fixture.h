@@ -47,7 +47,7 @@ class SetupDialogTest : public SetupTest {
   // A recorder of `type` with its own settings image, as a connect leaves it.
   static TCurrentLogger& Recorder(TLoggerType type, uint8_t firmware) {
     TCurrentLogger& logger = MakeLogger(type, firmware);
-    gRidImage = RegisterImage(logger.GetMaxIndSize());
+    ProgramSession().gRidImage = RegisterImage(logger.GetMaxIndSize());
     return logger;
   }
 

@@ -87,7 +87,7 @@ void Recorder(TLoggerType type, uint8_t firmware) {
   CurrentLogger().SetRecVersion(firmware);
   CurrentLogger().SetSerialNumber(1234);
   CurrentLogger().SetRecorderName();
-  gRidImage = RegisterImage(CurrentLogger().GetMaxIndSize());
+  ProgramSession().gRidImage = RegisterImage(CurrentLogger().GetMaxIndSize());
 }
 
 TNmsBaseForm* ShownSetup() { return TNmsBaseForm::Shown(); }
@@ -127,10 +127,10 @@ int main(int argc, char** argv) {
   pictures.Take<TNmsBaseForm>("single-interval-tilt", ShownSetup, nullptr, single);
   Recorder(TarvikCompassNr, 20);
   ProgramSession().gConnected = true;
-  gRechargeable = true;
+  ProgramSession().gRechargeable = true;
   pictures.Take<TNmsBaseForm>("single-interval-compass", ShownSetup, nullptr, single);
   ProgramSession().gConnected = false;
-  gRechargeable = false;
+  ProgramSession().gRechargeable = false;
 
   Recorder(QBXCTDNr, 20);
   for (std::size_t k = 1; k <= 14; ++k) def.NmsIntSeq[k] = uint8_t(k % 3 == 0 ? 3 : k % 2 ? 1 : 2);

@@ -235,7 +235,7 @@ bool ExecuteTwo() { return TDefNMS2Form::Execute(true, false, 0, ProgramSession(
 
 TEST_F(SetupDialogTest, TwoIntervalsAreRefusedUntilTheyEndOnWholeMinutes) {
   Recorder(TarvikZellNr, 20);
-  gRidImage.fill(0);
+  ProgramSession().gRidImage.fill(0);
   ASSERT_TRUE(Run<TDefNMS2Form>(ExecuteTwo, [&](TDefNMS2Form& form) {
     form.StartTimeConfigFrame()->SetDateTime(now + 1.0);
     form.HSpin(1)->setValue(0), form.MSpin(1)->setValue(0), form.SSpin(1)->setValue(7), form.NSpin(1)->setValue(100);

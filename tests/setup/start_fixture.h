@@ -163,7 +163,7 @@ class StartTest : public ConnectTest {
   }
 
   std::vector<uint8_t> SettingsBytes() const {
-    const auto regs = gSettingsImage.registers();
+    const auto regs = ProgramSession().gSettingsImage.registers();
     return {regs.begin(), regs.begin() + CurrentLogger().GetMaxIndSize()};
   }
   std::filesystem::path StartLog() const {

@@ -58,8 +58,8 @@ TEST_P(FullStart, WritesAVerifiedImageAndStartsTheRecorder) {
 
   // Sequence number, battery level, dumps, start log and prompt.
   EXPECT_EQ(ProgramSession().gNewSequenceNumber, 6);
-  EXPECT_EQ(gSettingsImage[16], 0x34);
-  EXPECT_EQ(gSettingsImage[17], 0x12);
+  EXPECT_EQ(ProgramSession().gSettingsImage[16], 0x34);
+  EXPECT_EQ(ProgramSession().gSettingsImage[17], 0x12);
   const auto rdd = ReadFileToBytes(ProgramSession().gRecorderFileBase + ".RDD");
   EXPECT_EQ(rdd, SettingsBytes());
   EXPECT_EQ(ReadFileToBytes(ProgramSession().gMddFileBase + ".MDD"), rdd);
@@ -368,15 +368,15 @@ TEST_F(StartTest, InterruptTestOfModel13FromFirmware9) {
 
 TEST_F(StartTest, FullyChargedRechargeableRecorderCountsTheRecharge) {
   ConnectTo({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2});
-  gRechargeable = true;
+  ProgramSession().gRechargeable = true;
   MBCalcResult.setBatteryFullyCharged(true);
   const uint16_t recharges = ProgramSession().gRidReadBack.wordAt(33);
   ASSERT_TRUE(RunStart()) << ::testing::PrintToString(startProgress.lines());
-  EXPECT_EQ(gSettingsImage[16], 255);
-  EXPECT_EQ(gSettingsImage[17], 255);
-  EXPECT_EQ(gSettingsImage.wordAt(33), uint16_t(recharges + 1));
-  EXPECT_EQ(gSettingsImage[35], gSettingsImage[18]);
-  EXPECT_EQ(recorder->Registers()[33 - 1], gSettingsImage[33]);
+  EXPECT_EQ(ProgramSession().gSettingsImage[16], 255);
+  EXPECT_EQ(ProgramSession().gSettingsImage[17], 255);
+  EXPECT_EQ(ProgramSession().gSettingsImage.wordAt(33), uint16_t(recharges + 1));
+  EXPECT_EQ(ProgramSession().gSettingsImage[35], ProgramSession().gSettingsImage[18]);
+  EXPECT_EQ(recorder->Registers()[33 - 1], ProgramSession().gSettingsImage[33]);
 }
 
 }  // namespace

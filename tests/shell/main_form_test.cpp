@@ -69,8 +69,8 @@ TEST_F(MainFormTest, FirstStartMakesModel5CurrentWithItsFoldersAndCaption) {
   EXPECT_EQ(form.GetDataPath(), (dir.path() / typeName).string() + "/");
   EXPECT_EQ(view.caption, "Velmora 9.32 - " + logger.LoggerTypeName() + " - " + form.GetDataPath());
   EXPECT_EQ(view.wizardCaption, "Com Box Connection");
-  EXPECT_EQ(gRidImage.highest(), logger.GetMaxIndSize());
-  EXPECT_EQ(gRidImage[1], 1);
+  EXPECT_EQ(ProgramSession().gRidImage.highest(), logger.GetMaxIndSize());
+  EXPECT_EQ(ProgramSession().gRidImage[1], 1);
   EXPECT_EQ(ProgramSession().gRamImage.highest(), logger.GetRAMSize());
   EXPECT_EQ(logger.RecVersion(), 15);
   EXPECT_FALSE(ProgramSession().gProductionMode);
@@ -140,7 +140,7 @@ TEST_F(MainFormTest, SelectingAModelResetsTheRecorderAndStoresTheChoice) {
   EXPECT_EQ(registry.ReadString("Recorder", "Type", ""), TCurrentLogger::ApplicationTypeName(TarvikCompassNr, true));
   EXPECT_EQ(form.TypeIniFileName, (dir.path() / (std::string(gTypeFileNames[TarvikCompassNr]) + ".ini")).string());
   EXPECT_NE(view.caption.find(logger.LoggerTypeName()), std::string::npos);
-  EXPECT_EQ(gRidImage.highest(), logger.GetMaxIndSize());
+  EXPECT_EQ(ProgramSession().gRidImage.highest(), logger.GetMaxIndSize());
 
   form.SelectRecorderType(QBXGPSNr, false);  // not offered: the first valid model
   EXPECT_EQ(logger.TypeNr(), QBXTiskNr);
@@ -251,11 +251,11 @@ TEST_F(MainFormTest, RecorderFilesLoadIntoTheirImages) {
   old[0] = 0x42;
   form.Session().gRidFilePcTime.clear();
   EXPECT_TRUE(form.ReadRIDFile(dir.Write("T1.RID", old)));
-  EXPECT_EQ(gRidImage[1], 0x42);
+  EXPECT_EQ(ProgramSession().gRidImage[1], 0x42);
   EXPECT_TRUE(ProgramSession().gOldFwType5);
   EXPECT_FALSE(form.Session().gRidFilePcTime.empty());
   EXPECT_TRUE(form.ReadMIDFile(dir.Write("1T1.MID", {7})));
-  EXPECT_EQ(gMidImage[1], 7);
+  EXPECT_EQ(ProgramSession().gMidImage[1], 7);
   EXPECT_FALSE(form.ReadRBDFile(dir / "none.RBD"));
 }
 
@@ -266,7 +266,7 @@ TEST_F(MainFormTest, RecorderFilesHandTheirSettingsToTheSetup) {
   TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   form.FormCreate({"velmora"});
   form.SelectRecorderType(PTHessalNr, false);
-  gSatTagSettings = {};
+  ProgramSession().gSatTagSettings = {};
   std::vector<uint8_t> rid(CurrentLogger().GetMaxIndSize(), 0);
   auto put = [](std::vector<uint8_t>& image, std::size_t reg, uint16_t word) {
     image[reg - 1] = uint8_t(word & 0xFF);
@@ -276,21 +276,21 @@ TEST_F(MainFormTest, RecorderFilesHandTheirSettingsToTheSetup) {
   put(rid, 305, 77);
   rid[37 - 1] = 16;
   ASSERT_TRUE(form.ReadRIDFile(dir.Write("P1.RID", rid)));
-  EXPECT_EQ(gSatTagSettings.Limits[0], 1234);
-  EXPECT_EQ(gSatTagSettings.BulkMeasurements, 77);
-  EXPECT_EQ(gSatTagSettings.RunMode, 1);
-  EXPECT_EQ(gSatTagSettings.TransmissionWord, 6);
+  EXPECT_EQ(ProgramSession().gSatTagSettings.Limits[0], 1234);
+  EXPECT_EQ(ProgramSession().gSatTagSettings.BulkMeasurements, 77);
+  EXPECT_EQ(ProgramSession().gSatTagSettings.RunMode, 1);
+  EXPECT_EQ(ProgramSession().gSatTagSettings.TransmissionWord, 6);
 
   std::vector<uint8_t> mid = rid;
   put(mid, 175, 99);
   mid[37 - 1] = 32;
   ASSERT_TRUE(form.ReadMIDFile(dir.Write("1P1.MID", mid)));
-  EXPECT_EQ(gSatTagSettings.Limits[0], 99);
-  EXPECT_EQ(gSatTagSettings.RunMode, 2);
+  EXPECT_EQ(ProgramSession().gSatTagSettings.Limits[0], 99);
+  EXPECT_EQ(ProgramSession().gSatTagSettings.RunMode, 2);
 
-  gSatTagSettings = {};
+  ProgramSession().gSatTagSettings = {};
   EXPECT_FALSE(form.ReadMIDFile(dir / "none.MID"));
-  EXPECT_EQ(gSatTagSettings.Limits[0], 0) << "a missing file changes no setting";
+  EXPECT_EQ(ProgramSession().gSatTagSettings.Limits[0], 0) << "a missing file changes no setting";
 }
 
 // Measurement definitions live in the program's NMS folder, templates are

@@ -157,7 +157,7 @@ TEST_F(RecentTest, OpeningAFreshRecordersFilesStoresItsBatteryAsFull) {
   ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
   EXPECT_EQ(BatteryAndCrc(rid), std::make_pair(std::string("255,255"), true));
   EXPECT_EQ(BatteryAndCrc(mid), std::make_pair(std::string("255,255"), true));
-  EXPECT_EQ(gMidImage.wordAt(16), 65535);
+  EXPECT_EQ(ProgramSession().gMidImage.wordAt(16), 65535);
 
   window->action(MenuId::FileBrowseMid)->trigger();
   ASSERT_EQ(window->mainForm()->DataFileName, used.string()) << ::testing::PrintToString(asked);
@@ -244,7 +244,8 @@ TEST_F(RecentTest, ARecorderIniValueThatDoesNotFitIsToldAndTheProgramGoesOn) {
 TEST_F(RecentTest, ARecorderIniNamedWithoutASerialNumberIsToldAndTheEarlierRecorderStays) {
   const auto earlier = WriteRid("M1234.RID", QBXVessaNr, gTypeCodesNew[QBXVessaNr]);
   BrowseRecorderFile(earlier);
-  const std::vector<uint8_t> image(gRidImage.registers().begin(), gRidImage.registers().end());
+  const std::vector<uint8_t> image(ProgramSession().gRidImage.registers().begin(),
+                                   ProgramSession().gRidImage.registers().end());
   struct Case {
     std::string name;
     std::string told;  // the error box, or empty when the recorder opens
@@ -272,7 +273,9 @@ TEST_F(RecentTest, ARecorderIniNamedWithoutASerialNumberIsToldAndTheEarlierRecor
     EXPECT_EQ(std::count(asked.begin(), asked.end(), c.told), 1) << ::testing::PrintToString(asked);
     EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
     EXPECT_EQ(window->mainForm()->RecorderFileName, earlier.string());
-    EXPECT_EQ(std::vector<uint8_t>(gRidImage.registers().begin(), gRidImage.registers().end()), image);
+    EXPECT_EQ(std::vector<uint8_t>(ProgramSession().gRidImage.registers().begin(),
+                                   ProgramSession().gRidImage.registers().end()),
+              image);
     EXPECT_TRUE(window->action(MenuId::FileBrowseRecorder)->isEnabled());
   }
 }
@@ -281,7 +284,8 @@ TEST_F(RecentTest, AFailedOpenPutsBackTheEarlierRecorderImageAndModel) {
   const auto good = WriteRid("M1234.RID", QBXVessaNr, gTypeCodesNew[QBXVessaNr]);
   TMainForm& form = *window->mainForm();
   ASSERT_EQ(form.OpenRecorderFile(good.string(), false, false, true), TMainForm::RecorderOpen::Opened);
-  const std::vector<uint8_t> image(gRidImage.registers().begin(), gRidImage.registers().end());
+  const std::vector<uint8_t> image(ProgramSession().gRidImage.registers().begin(),
+                                   ProgramSession().gRidImage.registers().end());
 
   // Named as this model's recorder, but the image is another model's.
   const auto wrong = WriteRid("M4321.RID", QBXVessaNr, gTypeCodesNew[QBXUlvoNr] + 100);
@@ -292,7 +296,9 @@ TEST_F(RecentTest, AFailedOpenPutsBackTheEarlierRecorderImageAndModel) {
   EXPECT_EQ(asked[1].substr(0, 16), "RID File Error: ");
   EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
   EXPECT_EQ(form.RecorderFileName, good.string());
-  EXPECT_EQ(std::vector<uint8_t>(gRidImage.registers().begin(), gRidImage.registers().end()), image);
+  EXPECT_EQ(std::vector<uint8_t>(ProgramSession().gRidImage.registers().begin(),
+                                 ProgramSession().gRidImage.registers().end()),
+            image);
 
   // With the model switch allowed a file of another model's letter switches it, and back when it fails.
   const auto ulvo = WriteRid("C0042.RID", QBXUlvoNr, 0xEE);
@@ -300,7 +306,9 @@ TEST_F(RecentTest, AFailedOpenPutsBackTheEarlierRecorderImageAndModel) {
   EXPECT_EQ(form.OpenRecorderFile(ulvo.string(), true, true, false), TMainForm::RecorderOpen::Failed);
   EXPECT_EQ(CurrentLogger().TypeNr(), QBXVessaNr);
   EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
-  EXPECT_EQ(std::vector<uint8_t>(gRidImage.registers().begin(), gRidImage.registers().end()), image);
+  EXPECT_EQ(std::vector<uint8_t>(ProgramSession().gRidImage.registers().begin(),
+                                 ProgramSession().gRidImage.registers().end()),
+            image);
 
   asked.clear();
   EXPECT_EQ(form.OpenRecorderFile(ulvo.string(), false, false, true), TMainForm::RecorderOpen::Failed);

@@ -222,7 +222,7 @@ TEST_F(MainWindowStartTest, StartFromTheRecorderMenuProgramsTheRecorderAndLeaves
 
   // The recorder holds the encoder's image with a valid checksum.
   const auto onRecorder = recorder->Registers();
-  const auto image = gSettingsImage.registers();
+  const auto image = ProgramSession().gSettingsImage.registers();
   EXPECT_EQ(onRecorder, std::vector<uint8_t>(image.begin(), image.begin() + CurrentLogger().GetMaxIndSize()));
   RegisterImage written(onRecorder.size());
   std::copy(onRecorder.begin(), onRecorder.end(), written.registers().begin());
@@ -551,7 +551,7 @@ TEST_F(MainWindowStartTest, ARechargedBatteryIsStartedAsFull) {
   StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, true);
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
-  ASSERT_TRUE(gRechargeable) << "the RID says so";
+  ASSERT_TRUE(ProgramSession().gRechargeable) << "the RID says so";
   recorder->SetFlash(512).SetUsed(0, 2);  // the smart erase finds the blocks in use
   SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
   timeouts.readIntervalMs = 100;

@@ -270,8 +270,9 @@ TEST_F(ReconvertActivityTest, FirstGenerationTemperatureOfTheBlockBeforeReachesI
 TEST_F(ReconvertActivityTest, TheEarlyHeartRateActivityFirmwareTakesItsClockCorrection) {
   CurrentLogger().SetTypeNr(QBXUlvoHrtActivityNr);
   CurrentLogger().SetRecVersion(9);
-  if (gMidImage.highest() < 142) gMidImage.allocate(gTypeTable[QBXUlvoHrtActivityNr].MaxInd);
-  gMidImage.setWordAt(141, 75);
+  if (ProgramSession().gMidImage.highest() < 142)
+    ProgramSession().gMidImage.allocate(gTypeTable[QBXUlvoHrtActivityNr].MaxInd);
+  ProgramSession().gMidImage.setWordAt(141, 75);
   const ConversionJob early = BuildRetrievalConversionJob(SequenceFile(".DAT"), {}, window->settings());
   ASSERT_EQ(early.recorder.typeNr, QBXUlvoHrtActivityNr);
   EXPECT_TRUE(early.clock.oneSecondCorrectionModel);

@@ -158,7 +158,7 @@ TEST_F(WiringTest, AConnectedRecorderWithNewDataSetsTheReconversionStartAndNewDa
 
 TEST_F(WiringTest, TheRetrievalConversionTakesWhatTheConnectionSettled) {
   window->TakeChosenRecorderType(TarvikZellNr);
-  gRidImage[1] = 16;     // the freeze variant
+  ProgramSession().gRidImage[1] = 16;  // the freeze variant
   window->session().gOorCorrClamp = true;  // both calibration ranges came from the register image
   window->session().gOorCorrPrevious = false;
   ConversionJob job = BuildRetrievalConversionJob(dir / "T1.DAT", {}, window->settings());
@@ -168,7 +168,7 @@ TEST_F(WiringTest, TheRetrievalConversionTakesWhatTheConnectionSettled) {
   EXPECT_EQ(job.settings.gTlcCoefficient, window->settings().sensorOptions.gTlcCoefficient)
       << "one coefficient for settings and conversion";
   EXPECT_EQ(job.settings.gTlcCoefficient, 0.0023L);
-  gRidImage[1] = 1;
+  ProgramSession().gRidImage[1] = 1;
   EXPECT_FALSE(BuildRetrievalConversionJob(dir / "T1.DAT", {}, window->settings()).recorder.tarvikZellFreeze);
   window->session().gOorCorrClamp = false;
 }

@@ -78,7 +78,7 @@ void LeaveChoicesOfAnEarlierModel(TMainForm& form, UserSettings& settings) {
   gMeasurementDefinition.gBlinkOn = true;
   gMeasurementDefinition.NmsOrientation = true;
   settings.sensorOptions.gMagneticField.gMagCorrOn = false;
-  gUseRbd = true;
+  ProgramSession().gUseRbd = true;
   settings.sensorOptions.gActivityFlag = false;
   gDataEnvironment().dataNullFlag = true;
 }
@@ -119,7 +119,7 @@ TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
   EXPECT_FALSE(gMeasurementDefinition.NmsMultiMode || gMeasurementDefinition.gBlinkOn ||
                gMeasurementDefinition.NmsOrientation);
   EXPECT_TRUE(window->settings().sensorOptions.gMagneticField.gMagCorrOn);
-  EXPECT_FALSE(gUseRbd) << "the backup image was the earlier recorder's";
+  EXPECT_FALSE(ProgramSession().gUseRbd) << "the backup image was the earlier recorder's";
   EXPECT_TRUE(window->settings().sensorOptions.gActivityFlag);
   EXPECT_FALSE(gDataEnvironment().dataNullFlag);
 }

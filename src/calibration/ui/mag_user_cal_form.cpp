@@ -31,7 +31,8 @@ std::string FactoryRestoreText(int index, uint8_t value) {
   return kPrefixes[index] + ByteToHex2(value);
 }
 
-TMagUserCalForm::TMagUserCalForm(LinkSession& link, QWidget* parent) : QDialog(parent), link_(link) {
+TMagUserCalForm::TMagUserCalForm(LinkSession& link, QWidget* parent, const RecorderSession& session)
+    : QDialog(parent), link_(link), session_(session) {
   setObjectName(QStringLiteral("MagUserCalForm"));
   setWindowTitle(QStringLiteral("Compass User Calibration"));
   auto label = [this](const char* name, const char* text) {
@@ -90,8 +91,8 @@ TMagUserCalForm::TMagUserCalForm(LinkSession& link, QWidget* parent) : QDialog(p
   connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TMagUserCalForm::Execute(LinkSession& link, QWidget* parent) {
-  TMagUserCalForm form(link, parent);
+bool TMagUserCalForm::Execute(LinkSession& link, QWidget* parent, const RecorderSession& session) {
+  TMagUserCalForm form(link, parent, session);
   form.Run();
   return true;
 }
@@ -155,7 +156,8 @@ void TMagUserCalForm::DefaultBtnClick() {
   bool all = true;
   for (int i = 0; i < 6; ++i) {
     const int reg = kFirstRestoreRegister + i;
-    const uint8_t value = gRidImage.contains(std::size_t(reg)) ? gRidImage[std::size_t(reg)] : 0;
+    const RegisterImage& rid = session_.gRidImage;
+    const uint8_t value = rid.contains(std::size_t(reg)) ? rid[std::size_t(reg)] : 0;
     all = SendText(FactoryRestoreText(i, value)) && all;  // all six go out even when one fails
     Wait(10);
   }

@@ -12,6 +12,7 @@ class QPushButton;
 namespace velmora {
 
 class LinkSession;
+struct RecorderSession;
 
 // The six factory-restore texts: "wF10E".."wF113" and the value of RID register 430..435.
 std::string FactoryRestoreText(int index, uint8_t value);
@@ -21,10 +22,11 @@ class TMagUserCalForm : public QDialog {
  public:
   static constexpr int kRetry = 4;  // the dialog's result after a factory restore
 
-  TMagUserCalForm(LinkSession& link, QWidget* parent);
+  // `session` holds the recorder's image, whose factory calibration a restore sends back.
+  TMagUserCalForm(LinkSession& link, QWidget* parent, const RecorderSession& session);
 
   // Runs a fresh dialog; errors of the closing command are raised to the caller.
-  static bool Execute(LinkSession& link, QWidget* parent);
+  static bool Execute(LinkSession& link, QWidget* parent, const RecorderSession& session);
   // Prepares the controls, shows the dialog modally and acts on the result.
   int Run();
 
@@ -40,6 +42,7 @@ class TMagUserCalForm : public QDialog {
   void Ready();
 
   LinkSession& link_;
+  const RecorderSession& session_;
   QLabel *start1Lbl_, *start2Lbl_, *start3Lbl_, *finishLbl_;
   QPushButton *startBtn_, *finishBtn_, *cancelBtn_, *defaultBtn_;
 };

@@ -54,14 +54,15 @@ std::function<TDateTime()> TBatteryLifeForm::clock;
 TBatteryLifeForm* TBatteryLifeForm::Instance() { return TheForm(); }
 
 bool TBatteryLifeForm::Execute(uint16_t& battery, QWidget* owner, std::function<bool()> defineSequence,
-                               const UserSettings& settings) {
-  if (!TheForm()) TheForm() = new TBatteryLifeForm(owner);
+                               const UserSettings& settings, const RecorderSession& session) {
+  if (!TheForm()) TheForm() = new TBatteryLifeForm(session, owner);
   TheForm()->defineSequence_ = std::move(defineSequence);
   TheForm()->settings_ = &settings;
   return TheForm()->ShowDialog(battery);
 }
 
-TBatteryLifeForm::TBatteryLifeForm(QWidget* parent) : TMasterForm(parent) {
+TBatteryLifeForm::TBatteryLifeForm(const RecorderSession& session, QWidget* parent)
+    : TMasterForm(parent), session_(session) {
   setObjectName(QStringLiteral("BatteryLifeForm"));
   setWindowTitle(QStringLiteral("Set Battery Life"));
   QWidget* c = content();
@@ -148,8 +149,8 @@ uint16_t TBatteryLifeForm::GetBatteryValue() const {
 void TBatteryLifeForm::CalculateSleepTime() {
   const TRec& model = gTypeTable[std::size_t(CurrentLogger().TypeNr())];
   const TDateTime now = clock ? clock() : Now();
-  sleep_ = velmora::CalculateSleepTime(ProductionDateOf(gRidImage), now, double(model.ADecay) + double(model.ASleep),
-                                       GetBatteryLife());
+  sleep_ = velmora::CalculateSleepTime(ProductionDateOf(session_.gRidImage), now,
+                                       double(model.ADecay) + double(model.ASleep), GetBatteryLife());
   calcTotSleepWeeksLb_->setText(QString::number(Round(sleep_.sleepWeeks)));
   calcSleepUsedLb_->setText(QString::number(sleep_.sleepPercent));
 }

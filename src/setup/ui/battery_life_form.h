@@ -17,21 +17,24 @@ class QSpinBox;
 
 namespace velmora {
 
+struct RecorderSession;
+
 class TBatteryLifeForm : public TMasterForm {
   Q_OBJECT
  public:
   // Shows the window (made on first use, owned by `owner`); true on OK with `battery`
   // set to 0..65535, else `battery` unchanged. `defineSequence` is the main window's
   // define action ("Calculate NMS"): true when a sequence was defined and reported.
-  // The weekly usage is written with the decimal point of the user's `settings`.
+  // The weekly usage is written with the decimal point of the user's `settings`; `session`
+  // holds the recorder's image, whose production date starts the sleep time.
   static bool Execute(uint16_t& battery, QWidget* owner, std::function<bool()> defineSequence,
-                      const UserSettings& settings);
+                      const UserSettings& settings, const RecorderSession& session);
   // The window of the run, if made.
   static TBatteryLifeForm* Instance();
   // The clock of the sleep time (the PC clock unless a test sets one).
   static std::function<TDateTime()> clock;
 
-  explicit TBatteryLifeForm(QWidget* parent = nullptr);
+  explicit TBatteryLifeForm(const RecorderSession& session, QWidget* parent = nullptr);
 
   uint16_t GetBatteryValue() const;
 
@@ -73,6 +76,7 @@ class TBatteryLifeForm : public TMasterForm {
   QPushButton* cancelBtn_;
   std::function<bool()> defineSequence_;
   const UserSettings* settings_ = nullptr;  // those of the last Execute
+  const RecorderSession& session_;
   TSleepFigures sleep_;
   TNmsFigures nms_;
 };

@@ -113,13 +113,14 @@ void TLogicConductivityFrame::GetValues(TLogicType& type, TLogicSource& source, 
 
 void LoadLogicFrame(TLogicConductivityFrame& frame, const TMeasurementDefinition& def, const RecorderSession& session) {
   const TCurrentLogger& logger = CurrentLogger();
+  const RegisterImage& rid = session.gRidImage;
   const bool known = session.gConnected || !logger.RecorderNotSelected;
   // An image that does not reach a limit's registers shows 0 rather than failing the dialog.
   int factoryIndex = 0;
   const bool hasFactory =
-      TFeatureLogicLevel::GetFactoryIndex(logger, factoryIndex) && gRidImage.contains(std::size_t(factoryIndex) + 1);
-  const int last = known && gRidImage.contains(60) ? TFeatureLogicLevel::GetWorkingSettingMeters(gRidImage) : 0;
-  const int factory = known && hasFactory ? TFeatureLogicLevel::GetFactorySettingMeters(logger, gRidImage) : 0;
+      TFeatureLogicLevel::GetFactoryIndex(logger, factoryIndex) && rid.contains(std::size_t(factoryIndex) + 1);
+  const int last = known && rid.contains(60) ? TFeatureLogicLevel::GetWorkingSettingMeters(rid) : 0;
+  const int factory = known && hasFactory ? TFeatureLogicLevel::GetFactorySettingMeters(logger, rid) : 0;
   frame.SetValues(TConductivityLogicLimit::Supported(logger), def.gLogicType, def.gLogicSource, known, last, factory,
                   def.gLogicMValue);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "core/recorder_session.h"
 #include "setup/logic_limit_rules.h"
 
 class QComboBox;

@@ -41,7 +41,7 @@ void MainWindow::SettingsBattcalcExecute() {
 
 bool MainWindow::AskBatteryLife(uint16_t& battery) {
   return TBatteryLifeForm::Execute(
-      battery, this, [this] { return DoDefineSequence(std::nullopt); }, settings_);
+      battery, this, [this] { return DoDefineSequence(std::nullopt); }, settings_, session_);
 }
 
 // The battery life entered here is for this recorder only: the calculators go back to the

@@ -51,7 +51,7 @@ void MainWindow::RegisterCalibrationItems(MenuCommands& commands) {
   });
   commands.BindWhen(MenuId::RecorderCompassUserCal, linked, [this] {
     try {
-      TMagUserCalForm::Execute(*linkSession_, this);
+      TMagUserCalForm::Execute(*linkSession_, this, session_);
     } catch (const std::exception& e) {
       ShowError(e.what());
     }

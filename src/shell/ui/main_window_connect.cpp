@@ -51,7 +51,9 @@ namespace velmora {
 
 namespace {
 
-uint8_t SleepModeRegister() { return gRidImage.contains(45) ? gRidImage[45] : 0; }
+uint8_t SleepModeRegister(const RecorderSession& session) {
+  return session.gRidImage.contains(45) ? session.gRidImage[45] : 0;
+}
 
 }  // namespace
 
@@ -129,7 +131,7 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
     if (!ok) return false;
     form_->RefreshCaption();
     RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName + ") Mode: " +
-                  RecorderStateText(SleepModeRegister()) + (session_.gCrcTestOnRid ? "" : " CRC was disabled"));
+                  RecorderStateText(SleepModeRegister(session_)) + (session_.gCrcTestOnRid ? "" : " CRC was disabled"));
     if (!session_.gConnected) return false;
     SingleSpikeSettings().DefaultValues();  // the spike settings last until the next connection
     AfterConnect(skipPortCheck.has_value());
@@ -156,14 +158,15 @@ void MainWindow::AfterConnect(bool fromMenuOrWizard) {
   if (session_.gNoDataPending || session_.gDataRetrieved) {
     // The sequence's own image gives the reconversion its start; without it, the recorder's.
     if (form.ReadMIDFile(FileWithExtension(form.DataFileName, ".MID"))) {
-      ComputeMemoryUsed(gMidImage, false, false);
+      ComputeMemoryUsed(session_.gMidImage, false, false, session_);
       DecodeMidTiming(false);
       Mid2ReConTime();
       form.Mid2NtNms(nmsMid, false);
     } else if (!gMeasurementDefinition.NmsMultiMode) {
       // The later families' RID keeps their start's pointer: their count stays the one the
       // connection read from their memory.
-      if (!IsLaterGenerationModel(CurrentLogger().TypeNr())) ComputeMemoryUsed(gRidImage, false, true);
+      if (!IsLaterGenerationModel(CurrentLogger().TypeNr()))
+        ComputeMemoryUsed(session_.gRidImage, false, true, session_);
       CopyRidToMid();
       KeepMemoryCountInMid(gLastUplNrByte);
       DecodeMidTiming(false);
@@ -209,10 +212,10 @@ void MainWindow::StartAgainAfterConnect() {
 // A 1-second burst slot left in the recorder: repaired or warned about, by firmware.
 void MainWindow::RepairBurstInterval() {
   const int type = int(CurrentLogger().TypeNr());
-  if (gMeasurementDefinition.NmsMultiMode || !BurstIntervalActive(type, gRidImage)) return;
+  if (gMeasurementDefinition.NmsMultiMode || !BurstIntervalActive(type, session_.gRidImage)) return;
   LinkSession& link = *linkSession_;
-  switch (BurstRepairKind(type, gRidImage.at(9))) {
-    case 1: ResendBurstRegisters(link, gRidImage); break;  // its result is not acted on
+  switch (BurstRepairKind(type, session_.gRidImage.at(9))) {
+    case 1: ResendBurstRegisters(link, session_.gRidImage); break;  // its result is not acted on
     case 2: link.SendCommandAckStatus(21); break;
     case 3: ask_(kBurstWarningCaption, kBurstWarning, kMbOk | kMbIconWarning | kMbSetForeground); break;
     default: break;

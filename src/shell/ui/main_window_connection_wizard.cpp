@@ -19,7 +19,9 @@ namespace velmora {
 
 namespace {
 
-int RidRegister(int reg) { return gRidImage.contains(reg) ? gRidImage[reg] : 0; }
+int RidRegister(int reg, const RecorderSession& session) {
+  return session.gRidImage.contains(reg) ? session.gRidImage[reg] : 0;
+}
 
 }  // namespace
 
@@ -80,8 +82,8 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
     r.recorderName = logger.RecorderName;
     r.batteryPerMille = BatteryNowOf(MBCalcResult.get()).value_or(0);
     r.memoryPercent = MemoryUsedPercent(gLastUplNrByte, GetMaxDataBytes());
-    r.pssm = RidRegister(45);
-    r.status = RidRegister(47);
+    r.pssm = RidRegister(45, session_);
+    r.status = RidRegister(47, session_);
     r.porFault = session_.gPowerDownRegistered;
     r.portPowered = gPowOnTypes[logger.TypeNr()];
     r.sequence = session_.gSequenceNr;

@@ -44,8 +44,8 @@ void MainWindow::RegisterToolItems(MenuCommands& commands) {
 
 bool MainWindow::InsertNewConstantsStep(fs::path& rbn) {
   const std::size_t count = CurrentLogger().GetMaxIndSize();
-  RegisterImage image = gSettingsImage;
-  for (std::size_t reg = 1; reg <= count; ++reg) image.at(reg) = gRidImage.at(reg);
+  RegisterImage image = session_.gSettingsImage;
+  for (std::size_t reg = 1; reg <= count; ++reg) image.at(reg) = session_.gRidImage.at(reg);
   const fs::path nct = form_->RBDPath / (CurrentLogger().RecorderName + ".NCT");
   if (!fs::exists(nct)) {
     ask_("NCT File Error", "The NCT file is not found\rPlease put the NCT file in the RBD directory",
@@ -59,9 +59,9 @@ bool MainWindow::InsertNewConstantsStep(fs::path& rbn) {
   const NewConstants values = ParseNewConstants(text, FormatSettings::FromUserLocale().decimalSeparator);
   const DateParts today = DecodeDate(Now());
   InsertNewConstants(image, values, today.year, today.month, today.day);
-  gSettingsImage = image;
+  session_.gSettingsImage = image;
   rbn = fs::path(nct).replace_extension(".RBN");
-  if (!WriteSettingsDump(rbn, gSettingsImage, count)) {
+  if (!WriteSettingsDump(rbn, session_.gSettingsImage, count)) {
     ShowError("Cannot write " + rbn.string());
     return false;
   }

@@ -94,11 +94,11 @@ TWizardActionResult MainWindow::NewFirmwareStep() {
   const fs::path firmware = form_->Dir / kFirmwareName;
   fs::path readBack = firmware;
   readBack.replace_extension(".HXI");
-  gSettingsImage = gRidImage;
-  const std::size_t count = std::min<std::size_t>(CurrentLogger().GetMaxIndSize(), gSettingsImage.highest());
+  session_.gSettingsImage = session_.gRidImage;
+  const std::size_t count = std::min<std::size_t>(CurrentLogger().GetMaxIndSize(), session_.gSettingsImage.highest());
   BootLoader loader(*linkSession_, int(CurrentLogger().TypeNr()));
   const BootLoaderOutcome outcome =
-      loader.LoadFirmware(firmware, readBack, gSettingsImage.registers().first(count), TBLForm::Execute());
+      loader.LoadFirmware(firmware, readBack, session_.gSettingsImage.registers().first(count), TBLForm::Execute());
   TBLForm::Free();
   // A failed transfer has been told; the wizard still offers the next tag.
   return Result(outcome != BootLoaderOutcome::Stopped);

@@ -23,7 +23,8 @@ namespace {
 // image names (or sequence 1) in the recorder's folder.
 std::string MeasurementBase(const TMainForm& form) {
   if (!form.DataFileName.empty()) return form.DataFileName;
-  unsigned sequence = gRidImage.contains(44) ? gRidImage[44] * 256u + gRidImage[43] : 0;
+  const RegisterImage& rid = form.Session().gRidImage;
+  unsigned sequence = rid.contains(44) ? rid[44] * 256u + rid[43] : 0;
   if (sequence == 0) sequence = 1;
   const std::filesystem::path folder = std::filesystem::path(form.RecorderFileName).parent_path();
   return (folder / (std::to_string(sequence) + CurrentLogger().RecorderName + ".MID")).string();

@@ -30,9 +30,10 @@ namespace {
 constexpr uint32_t kTransmitterTag = 85;
 
 // Registers 108 (low) and 109 (high) of the transmitter count its stored MES packets.
-uint32_t MesRecordCount() {
-  const int low = gRidImage.contains(108) ? gRidImage[108] : 0;
-  const int high = gRidImage.contains(109) ? gRidImage[109] : 0;
+uint32_t MesRecordCount(const RecorderSession& session) {
+  const RegisterImage& rid = session.gRidImage;
+  const int low = rid.contains(108) ? rid[108] : 0;
+  const int high = rid.contains(109) ? rid[109] : 0;
   return uint32_t(high * 256 + low);
 }
 
@@ -55,7 +56,7 @@ std::unique_ptr<TData> MesDataSet(const std::filesystem::path& file, std::span<c
 
 void MainWindow::RetrieveMESDataClick() {
   LinkSession& link = *linkSession_;
-  const uint32_t count = MesRecordCount();
+  const uint32_t count = MesRecordCount(session_);
   MesTransfer transfer;
   std::vector<MesRecord> records;
   {

@@ -43,7 +43,7 @@ bool MainWindow::ExecutePressureDefinition() {
   d.freezeTo = rec.gFreezeTo;
   d.freezeTemp = rec.gFreezeTemp;
   d.tlcCoefficient = settings_.sensorOptions.gTlcCoefficient;
-  d.type2Fw21Option = gType2Fw21Option;
+  d.type2Fw21Option = session_.gType2Fw21Option;
   d.spike = SingleSpikeSettings().GetRecord("Depth");
   PressureSettings& s = PressureDefinitionSettings();
   s.pressTcorOn = form_->gConversionChoices.gPressTcorOn;
@@ -64,7 +64,7 @@ bool MainWindow::ExecutePressureDefinition() {
   rec.gFreezeTo = d.freezeTo;
   rec.gFreezeTemp = double(d.freezeTemp);
   settings_.sensorOptions.gTlcCoefficient = d.tlcCoefficient;
-  gType2Fw21Option = d.type2Fw21Option;
+  session_.gType2Fw21Option = d.type2Fw21Option;
   form_->gConversionChoices.gPressCurChk = d.pressCurChk;
   form_->gConversionChoices.gPressTcorOn = s.pressTcorOn;
   form_->WriteRecIniFile();

@@ -74,7 +74,7 @@ class WindowProductionActions : public ProductionTestActions {
     const bool ok = RunConnectAndRetrieveId(link_, session_, shell, options, &window_);
     session_.gConnected = link_.gConnected;
     if (!ok || !session_.gConnected) return false;
-    const uint8_t mode = gRidImage.contains(45) ? gRidImage[45] : 0;
+    const uint8_t mode = session_.gRidImage.contains(45) ? session_.gRidImage[45] : 0;
     RegisterEvent("Connected to recorder (" + CurrentLogger().RecorderName + ") Mode: " + RecorderStateText(mode) +
                   (session_.gCrcTestOnRid ? "" : " CRC was disabled"));
     return true;

@@ -67,7 +67,7 @@ void MainWindow::LoadBackupCalibration() {
   if (session_.gReconState != 2) return;
   const fs::path rbd = form_->RBDPath / (CurrentLogger().RecorderName + ".RBD");
   if (form_->ReadRBDFile(rbd) || form_->ReadRBDFile(FileWithExtension(form_->RecorderFileName, ".RBD"))) return;
-  gUseRbd = false;
+  session_.gUseRbd = false;
   session_.gReconState = 0;
   ask_("RBD-file", "The RBD-file was not found in datapath. MID-file used instead!",
        kMbOk | kMbIconInformation | kMbSetForeground);

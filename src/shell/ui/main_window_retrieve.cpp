@@ -140,7 +140,7 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
       KeepMemoryCountInMid(gLastUplNrByte);
       DecodeMidTiming(false);
       Mid2ReConTime();
-      SaveMidFile(session_.gSequenceFileBase, gMidImage.registers());
+      SaveMidFile(session_.gSequenceFileBase, session_.gMidImage.registers());
       session_.gConvNewData = true;
     }
   }

@@ -125,7 +125,7 @@ void MainWindow::RetrieveSatTagSection(TagSection section, bool part) {
   TagSectionTarget target;
   target.dataFileName = form_->DataFileName;
   target.sequence = CurrentLogger().SequenceNumber();
-  if (section == TagSection::Convert) target.start = DecodeStartDateTime(gRidImage, false);
+  if (section == TagSection::Convert) target.start = DecodeStartDateTime(session_.gRidImage, false, session_);
   TPtHessalBasic driver(*linkSession_, CurrentLayoutRecorder(false));
   const TagRamHeader header = RamHeaderOfTag(session_);
   const bool ok = part ? velmora::RetrieveSatTagSectionPart(driver, header, sets, section, target)

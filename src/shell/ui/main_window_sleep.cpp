@@ -44,7 +44,9 @@ namespace velmora {
 
 namespace {
 
-uint8_t SleepRegister() { return gRidImage.contains(45) ? gRidImage[45] : 0; }
+uint8_t SleepRegister(const RecorderSession& session) {
+  return session.gRidImage.contains(45) ? session.gRidImage[45] : 0;
+}
 
 // The sleep decision's link and window.
 class WindowSleepActions : public SleepActions {
@@ -121,7 +123,7 @@ bool MainWindow::DoDisconnectRecorder() {
   state.dataRetrieved = session_.gDataRetrieved;
   state.type0OldSerial = HasOldSerialFirmware(type) && session_.gType0OldSerial;
   state.cableReset = gCableResetTypes[type];
-  state.sleepModeRegister = SleepRegister();
+  state.sleepModeRegister = SleepRegister(session_);
   WindowSleepActions actions(
       link, session_, ask_, sleepSequence,
       [this](std::string_view text) {

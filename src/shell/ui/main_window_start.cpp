@@ -130,7 +130,7 @@ class WindowStartHost : public StartActionHost {
   // The recharge question of a recorder whose RID says rechargeable: its answer is what
   // the start writes as the battery level.
   bool RechargeQuestion() override {
-    if (!gRechargeable) return true;
+    if (!session_.gRechargeable) return true;
     const auto& clock = window_.startOptions.now;
     const TMBC_RES estimate = EstimateBeforeStart(session_, clock ? clock() : Now());
     bool charged = gRechargeChk;
@@ -370,8 +370,8 @@ bool MainWindow::RestoreBackupFromFile(const std::string& file) {
 bool MainWindow::RestoreBackupImage(const std::filesystem::path& path, TLoggerType type) {
   TMainForm& form = *form_;
   CurrentLogger().RecorderName = path.stem().string();
-  NormaliseFreshBatteryRegisters(gRbdImage);
-  CopyRbdImageToSettings();
+  NormaliseFreshBatteryRegisters(session_.gRbdImage, session_);
+  CopyRbdImageToSettings(session_);
   TRbdf log(this);
   TDefSeqNrForm dialog(this);
   RestoreHost host = RestoreHostFor(log, dialog);

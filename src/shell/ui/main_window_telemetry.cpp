@@ -36,9 +36,10 @@ CompareProgramForwarder& Forwarder() {
 }
 
 // Registers 108 and 109 of the transmitter hold the number of its stored MES packets.
-int StoredMesCount() {
-  const int low = gRidImage.contains(108) ? gRidImage[108] : 0;
-  const int high = gRidImage.contains(109) ? gRidImage[109] : 0;
+int StoredMesCount(const RecorderSession& session) {
+  const RegisterImage& rid = session.gRidImage;
+  const int low = rid.contains(108) ? rid[108] : 0;
+  const int high = rid.contains(109) ? rid[109] : 0;
   return high * 256 + low;
 }
 
@@ -84,7 +85,7 @@ void MainWindow::OpenTestController() {
   host.closed = [this] { RefreshMenus(); };
   try {
     if (IsTelemetryTransmitterModel(type))
-      TTxControlerFrame::Execute(std::move(host))->SetStoredMesCount(StoredMesCount());
+      TTxControlerFrame::Execute(std::move(host))->SetStoredMesCount(StoredMesCount(session_));
     else
       TRxControlerFrame::Execute(std::move(host))->groupOpen = [] { return ActiveGroup() != nullptr; };
   } catch (const std::exception& e) {

@@ -58,7 +58,7 @@ void MainWindow::ApplyViewKindRules() {
   c.subTypeActive = context_.subTypeActive;
   c.magneticNewLayout = session_.gMagneticNewLayout;
   c.magneticLayout2 = session_.gMagneticLayout2;
-  c.satTagRunMode = gSatTagSettings.RunMode;
+  c.satTagRunMode = session_.gSatTagSettings.RunMode;
   const auto apply = [](const KindActions& k, ViewItemRule rule) {
     k.menu->setVisible(rule.visible);
     k.menu->setEnabled(rule.enabled);

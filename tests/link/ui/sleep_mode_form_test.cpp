@@ -63,7 +63,8 @@ TEST_F(SleepFormTest, SettingsUpdateShowsEachStepThenItsResultAndCloses) {
   request.pssm = 2;
   ASSERT_TRUE(Run(request));
 
-  const std::string crc = "The CRC number is = \t" + std::to_string(SettingsImageCrc(gSettingsImage, QBXVessaNr));
+  const std::string crc =
+      "The CRC number is = \t" + std::to_string(SettingsImageCrc(ProgramSession().gSettingsImage, QBXVessaNr));
   EXPECT_THAT(Std(form.Lines()),
               ElementsAre("Retrieving recorder ID..\tOK", "Testing ID..\t\tOK", crc, "Update settings in recorder",
                           "Update settings in recorder..\tOK", "IND -> RAM..\tOK", "Set Pic in PC-mode..\tOK",
@@ -102,8 +103,8 @@ TEST_F(SleepFormTest, WholeImageSequenceTakesTheEstimateFromTheGuiThread) {
   ASSERT_TRUE(Run(std::nullopt));
   EXPECT_EQ(shell.estimates, 1);
   EXPECT_EQ(shell.offGuiThread, 0);
-  EXPECT_EQ(gSettingsImage[16], 0x34);
-  EXPECT_EQ(gSettingsImage[17], 0x12);
+  EXPECT_EQ(ProgramSession().gSettingsImage[16], 0x34);
+  EXPECT_EQ(ProgramSession().gSettingsImage[17], 0x12);
   EXPECT_EQ(form.Lines().back(), "Initiating sleep mode..\tOK");
   EXPECT_EQ(form.Lines().size(), 10);
   EXPECT_FALSE(form.isVisible());

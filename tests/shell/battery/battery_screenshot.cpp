@@ -73,7 +73,7 @@ int Run(const std::filesystem::path& out) {
 
   // The battery life as the Change Battery Life item shows it, on a recorder made in January.
   window.mainForm()->SelectRecorderType(QBXVessaNr, false);
-  gRidImage.at(12) = 15, gRidImage.at(13) = 1, gRidImage.at(14) = 26;
+  ProgramSession().gRidImage.at(12) = 15, ProgramSession().gRidImage.at(13) = 1, ProgramSession().gRidImage.at(14) = 26;
   TBatteryLifeForm::clock = [] { return EncodeDate(2026, 12, 14) + 0.5; };
   uint16_t battery = 0;
   SaveWhenShown<TBatteryLifeForm>(out / "battery-life.png", nullptr,

@@ -279,7 +279,7 @@ TEST_F(BatteryWindowsTest, AStartAsksTheRechargeQuestionAndTakesTheUncheckedBox)
   StartRecorder(r, rid, test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
-  ASSERT_TRUE(gRechargeable);
+  ASSERT_TRUE(ProgramSession().gRechargeable);
   recorder->SetFlash(512).SetUsed(0, 2);
   window->startOptions.clockCommandDelay = 0;
   SerialTimeouts timeouts = link.Form2.ComPort.timeouts();

@@ -111,7 +111,7 @@ TEST_F(BootLoaderWizardTest, NewFirmwareGoesInIsReadBackAndTheRegistersAreWritte
   const auto written = LastSettingsWrite(true);
   ASSERT_TRUE(written.has_value()) << "the register image written back";
   // The register image as the connection read it.
-  const auto registers = gRidImage.registers().first(std::size_t(gTypeTable[PTHessalNr].MaxInd));
+  const auto registers = ProgramSession().gRidImage.registers().first(std::size_t(gTypeTable[PTHessalNr].MaxInd));
   EXPECT_EQ(*written, Bytes(registers.begin(), registers.end()));
   EXPECT_TRUE(Shown("BootLoader: Ended")) << ::testing::PrintToString(Boxes());
   EXPECT_TRUE(Shown("Repeat wizard: Would you like to repeat the wizard for another logger?"));
