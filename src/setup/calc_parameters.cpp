@@ -184,7 +184,7 @@ TCalcMemoryTable CalcMemoryTableFor(int type, TApplicationType edition) {
           row.defaultItem};
 }
 
-TCalcParamsGlobals ReadCalcParamsGlobals(const UserSettings& settingsconst RecorderSession& session) {
+TCalcParamsGlobals ReadCalcParamsGlobals(const UserSettings& settings, const RecorderSession& session) {
   TCalcParamsGlobals g;
   const TCurrentLogger& logger = CurrentLogger();
   g.type = int(logger.TypeNr());

@@ -39,7 +39,7 @@ struct TCalcParamsGlobals {
   bool type0Fw22 = false, type3Fw30Mode1 = false, type13Fw11 = false, type16Fw8 = false, oldFwType16 = false;
   bool type19Fw30 = false, usbTypeReg2 = false, type35NewFw = false, oldFwCharged = false, type41Fw37 = false;
 };
-TCalcParamsGlobals ReadCalcParamsGlobals(const UserSettings& settingsconst RecorderSession& session);
+TCalcParamsGlobals ReadCalcParamsGlobals(const UserSettings& settings, const RecorderSession& session);
 void WriteCalcParamsGlobals(const TCalcParamsGlobals& g, UserSettings& settings, RecorderSession& session);
 
 // A check box as the dialog shows it.

@@ -144,8 +144,9 @@ TSettingsOffset JobBuilderOffsetOf(const RetrievalOffset& o) { return {o.value, 
 
 // The selected units with the recorder INI's offsets, corrections and freeze settings. Which of
 // the offsets and linear estimates apply is the purpose's.
-void TakeRecorderIniCorrections(ConversionJob& job, const RetrievalCorrections& c, const RecorderSession& session, const UserSettings& settings) {
-  job.settings = UserConversionSettings(c, session, settings);
+void TakeRecorderIniCorrections(ConversionJob& job, const RetrievalCorrections& c, const RecorderSession& session,
+                                const UserSettings& settings) {
+  job.settings = UserConversionSettings(c, settings, session);
   job.gOffsetLC = JobBuilderOffsetOf(c.loadCell);
   job.light.gOffsetL = JobBuilderOffsetOf(c.light);
 }
@@ -312,7 +313,7 @@ ConversionJob BuildReconversionJob(const TMainForm& form, const std::string& tes
   TakeSequenceOfImage(job, session);
 
   const RetrievalCorrections corrections = CorrectionsOfSettings(ini, typeIni);
-  TakeRecorderIniCorrections(job, corrections, session, form.Settings(), settings);
+  TakeRecorderIniCorrections(job, corrections, session, settings);
   TakeReconversionSwitches(job, ini);
   // The user's offsets and ranges win over the calibration's midpoints and spans.
   ApplyTiltCompassAdjustments(job, ini);

@@ -1691,7 +1691,7 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   const RegisterImage before = ProgramSession().gSettingsImage;
 
   gCalcMemorySize = 12;  // the case's memory, no recorder selected
-  const TNmsReport report = WriteProgramNmsCalcReport(kStart, folder_, ProgramSettings(), UserSettings{});
+  const TNmsReport report = WriteProgramNmsCalcReport(kStart, folder_, ProgramSettings());
   gCalcMemorySize = 87236;
   ASSERT_FALSE(report.error) << *report.error;
   // The program's report is the golden one but for the title and the
@@ -1726,7 +1726,7 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   ProgramSession().gRecVersionText.clear();
 
   SetProgramDefinitionFiles({});
-  EXPECT_THROW(WriteProgramNmsCalcReport(kStart, folder_, ProgramSettings(), UserSettings{}), std::logic_error);
+  EXPECT_THROW(WriteProgramNmsCalcReport(kStart, folder_, ProgramSettings()), std::logic_error);
   gCalcSetup = {};
   gMeasurementDefinition = TMeasurementDefinition{};
 }

@@ -107,7 +107,7 @@ TDefCalcForm::TDefCalcForm(QWidget* parent) : TMasterForm(parent) {
 }
 
 void TDefCalcForm::ShowDialog(bool online, UserSettings& settings, RecorderSession& session) {
-  globals_ = ReadCalcParamsGlobals(settingssession);
+  globals_ = ReadCalcParamsGlobals(settings, session);
   view_ = PrepareCalcParams(globals_, online);
   LoadView();
   resize(sizeHint());  // the panels shown for this recorder, every one of them in view

@@ -178,7 +178,7 @@ void TDefDMNForm::RestoreLast() {
 void TDefDMNForm::LoadSettings() {
   TNmsMultipleInterval::LoadSettings();
   const TMeasurementDefinition& d = def();
-  layout_ = MultipleIntervalLayoutFor(logger(), ProgramRecorderState(session()session()), session());
+  layout_ = MultipleIntervalLayoutFor(logger(), ProgramRecorderState(session()), session());
   burstLabel_->setText(QString::fromStdString(layout_.burstCaption));
   burstLabel_->setToolTip(
       layout_.burstHint

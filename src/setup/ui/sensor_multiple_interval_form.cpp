@@ -122,7 +122,7 @@ TDefDNMSTdPsForm::TDefDNMSTdPsForm(RecorderSession& session, QWidget* parent, TM
   import_->setObjectName(QStringLiteral("ImportFilterBtn"));
   import_->setToolTip(QStringLiteral("Import filter from file to filter list (drop down selection)"));
   connect(import_, &QPushButton::clicked, this,
-          [this] { TDefNMSTDPSForm::ImportFilterInto(this, *filter_, 11, session_); });
+          [this] { TDefNMSTDPSForm::ImportFilterInto(this, *filter_, 11, this->session()); });
   auto* heartRow = new QHBoxLayout(heart_);
   heartRow->addWidget(new QLabel(QStringLiteral("Heart Rate (HR): ECG  Sampling Frequency [Duration]"), heart_));
   heartRow->addWidget(filter_);
@@ -282,7 +282,7 @@ void TDefDNMSTdPsForm::LoadSettings() {
     const std::size_t first = l.RecVersion() < gBigHrBufferMinVersion[l.TypeNr()] ? 1 : 13;
     filter_->clear();
     for (std::size_t i = 0; i < 12; ++i) filter_->addItem(QString::fromUtf8(gHrSampleTable[first + i]));
-    const HeartFilters& filters = session_.gHeartFilters;
+    const HeartFilters& filters = session().gHeartFilters;
     if (filters.gImportedFilterApplied && !filters.gImportedHeartFilter.Title.empty())
       filter_->setItemText(11, QString::fromStdString(filters.gImportedHeartFilter.Title));
     filter_->setCurrentIndex(std::clamp(int(d.gNmsCalcType) - 1, 0, 11));

@@ -53,7 +53,6 @@ class TDefDNMSTdPsForm : public TDefDMNForm, public IIntervalSettingsView {
   void OKBtn2Click() override;
 
  private:
-  RecorderSession& session_;
   struct Row {
     QComboBox* ps;
     QSpinBox* sc;

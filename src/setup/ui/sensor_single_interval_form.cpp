@@ -314,7 +314,7 @@ void TDefNMSTDPSForm::LoadSettings() {
     const std::size_t first = l.RecVersion() < gBigHrBufferMinVersion[l.TypeNr()] ? 1 : 13;
     filter_->clear();
     for (std::size_t i = 0; i < 12; ++i) filter_->addItem(QString::fromUtf8(gHrSampleTable[first + i]));
-    const HeartFilters& filters = session_.gHeartFilters;
+    const HeartFilters& filters = session().gHeartFilters;
     if (filters.gImportedFilterApplied && !filters.gImportedHeartFilter.Title.empty())
       filter_->setItemText(kImportedFilterItem, QString::fromStdString(filters.gImportedHeartFilter.Title));
     filter_->setCurrentIndex(std::clamp(int(d.gNmsCalcType) - 1, 0, 11));
@@ -428,7 +428,7 @@ void TDefNMSTDPSForm::EnforceTwoMinutesForHighBurst() {
   }
 }
 
-void TDefNMSTDPSForm::ImportFilterBtnClick() { ImportFilterInto(this, *filter_, kImportedFilterItem, session_); }
+void TDefNMSTDPSForm::ImportFilterBtnClick() { ImportFilterInto(this, *filter_, kImportedFilterItem, session()); }
 
 void TDefNMSTDPSForm::ImportFilterInto(QWidget* parent, QComboBox& filters, int item, RecorderSession& session) {
   const std::filesystem::path chosen = ChooseFilterFile()(parent);

@@ -84,7 +84,6 @@ class TDefNMSTDPSForm : public TDefNMSForm, public IIntervalSettingsView {
   void ImportFilterBtnClick();
   bool CheckHeartSeconds();
 
-  RecorderSession& session_;
   std::unique_ptr<TNmsInterval> settings_;
   bool loaded_ = false;
   bool oddRule_ = false;

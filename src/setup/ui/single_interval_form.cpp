@@ -99,7 +99,7 @@ void TDefNMSForm::RestoreLast() {
 void TDefNMSForm::LoadSettings() {
   TNmsBaseForm::LoadSettings();
   const TMeasurementDefinition& d = def();
-  layout_ = SingleIntervalLayoutFor(logger(), ProgramRecorderState(session()session()), session());
+  layout_ = SingleIntervalLayoutFor(logger(), ProgramRecorderState(session()), session());
   shift_->setVisible(layout_.shiftVisible);
   shift_->setEnabled(layout_.shiftVisible);
   shift_->setValue(d.NmsMeasShift);

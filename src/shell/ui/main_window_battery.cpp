@@ -31,11 +31,11 @@ void MainWindow::SettingsBattcalcExecute() {
   const TCurrentLogger& logger = CurrentLogger();
   const bool usage = IsUsageFigureModel(logger.TypeNr());
   if (session_.gConnected) {
-    if (usage) TDefCalcForm::Execute(true, this, settings_, session_, session());
+    if (usage) TDefCalcForm::Execute(true, this, settings_, session_);
   } else if (logger.RecorderNotSelected) {
-    TDefCalcForm::Execute(false, this, settings_, session_, session());
+    TDefCalcForm::Execute(false, this, settings_, session_);
   } else if (usage) {
-    TDefCalcForm::Execute(true, this, settings_, session_, session());
+    TDefCalcForm::Execute(true, this, settings_, session_);
   }
 }
 

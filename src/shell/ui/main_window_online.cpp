@@ -91,7 +91,7 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   // The online files lie beside the recorder's files, named after the recorder.
   c.recorderFileName = std::filesystem::path(form_->RecorderFileName).replace_extension().string();
   // The readings convert as a retrieval would: the selected units and the recorder INI's offsets.
-  c.settings = UserConversionSettings(CorrectionsOfSettings(form_->recorderIni, form_->typeIni), session_, settings_);
+  c.settings = UserConversionSettings(CorrectionsOfSettings(form_->recorderIni, form_->typeIni), settings_, session_);
   // A conductivity circuit the user converts without its temperature correction reads so live.
   c.settings.gSalNoTempCorr = form_->gConversionChoices.gSalNoTempCorr;
   // So does the fixed depth chosen for the salinity.

@@ -233,7 +233,7 @@ void MainWindow::RegisterStartItems(MenuCommands& commands) {
       if (askCalcParameters)
         askCalcParameters();
       else
-        TDefCalcForm::Execute(false, this, settings_, session_, session());
+        TDefCalcForm::Execute(false, this, settings_, session_);
     }
     const int choice = AskSingleOrMultiple();
     // A definition made on line is only held by the program: the recorder takes it with the start.
