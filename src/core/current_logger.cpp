@@ -18,7 +18,6 @@ namespace velmora {
 
 bool gProductionMode = false;
 bool& gOldFwType16 = gProgramSession.gOldFwType16;
-TCD_SET gCalcSetup;
 std::string& gRecVersionText = gProgramSession.gRecVersionText;
 std::unique_ptr<TCurrentLogger>& gCurrentLogger = gProgramSession.gCurrentLogger;
 

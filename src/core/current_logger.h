@@ -27,7 +27,6 @@ inline constexpr uint16_t gMaxIndOldType16 = 575;
 inline constexpr uint16_t gMaxIndOldType19 = 200;
 inline constexpr uint16_t gMaxIndOldType1 = 397;
 
-extern TCD_SET gCalcSetup;           // calculator inputs
 extern std::string& gRecVersionText;  // the program session's (see RecorderSession)
 
 // The program session's current recorder (see RecorderSession), created by start-up.

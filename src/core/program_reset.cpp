@@ -1,6 +1,5 @@
 #include "core/program_reset.h"
 
-#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/features.h"
 #include "core/global_variables.h"
@@ -26,7 +25,6 @@ void ResetProgramSession() {
   gHeartFilters = HeartFilters();
   gMeasurementDefinition = TMeasurementDefinition{};
   gType2Fw21Option = true;
-  RestoreCalculatorStart();
 }
 
 }  // namespace velmora

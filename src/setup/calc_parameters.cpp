@@ -186,7 +186,7 @@ TCalcMemoryTable CalcMemoryTableFor(int type, TApplicationType edition) {
           row.defaultItem};
 }
 
-TCalcParamsGlobals ReadCalcParamsGlobals() {
+TCalcParamsGlobals ReadCalcParamsGlobals(const RecorderSession& session) {
   TCalcParamsGlobals g;
   const TCurrentLogger& logger = CurrentLogger();
   g.type = int(logger.TypeNr());
@@ -195,10 +195,10 @@ TCalcParamsGlobals ReadCalcParamsGlobals() {
   g.tempOnly = logger.TempOnly;
   g.subTypeActive = logger.SubTypeActive();
   g.sensorMode = gSensorMode;
-  g.calcMemoryMode = gCalcMemoryMode;
-  g.calcMemorySize = gCalcMemorySize;
-  g.ngps = gCalcSetup.NGPS;
-  g.ltp = gCalcSetup.LTP;
+  g.calcMemoryMode = session.gCalcMemoryMode;
+  g.calcMemorySize = session.gCalcMemorySize;
+  g.ngps = session.gCalcSetup.NGPS;
+  g.ltp = session.gCalcSetup.LTP;
   g.dremoTemperature = gDremoTemperature;
   g.type0Fw22 = gType0Fw22, g.type3Fw30Mode1 = gType3Fw30Mode1, g.type13Fw11 = gType13Fw11;
   g.type16Fw8 = gType16Fw8, g.oldFwType16 = gOldFwType16, g.type19Fw30 = gType19Fw30;
@@ -207,16 +207,16 @@ TCalcParamsGlobals ReadCalcParamsGlobals() {
   return g;
 }
 
-void WriteCalcParamsGlobals(const TCalcParamsGlobals& g) {
+void WriteCalcParamsGlobals(const TCalcParamsGlobals& g, RecorderSession& session) {
   TCurrentLogger& logger = CurrentLogger();
   logger.SetRecVersion(g.firmware);
   logger.TempOnly = g.tempOnly;
   logger.SetSubTypeActive(g.subTypeActive);
   gSensorMode = g.sensorMode;
-  gCalcMemoryMode = g.calcMemoryMode;
-  gCalcMemorySize = g.calcMemorySize;
-  gCalcSetup.NGPS = g.ngps;
-  gCalcSetup.LTP = g.ltp;
+  session.gCalcMemoryMode = g.calcMemoryMode;
+  session.gCalcMemorySize = g.calcMemorySize;
+  session.gCalcSetup.NGPS = g.ngps;
+  session.gCalcSetup.LTP = g.ltp;
   gDremoTemperature = g.dremoTemperature;
   gType0Fw22 = g.type0Fw22, gType3Fw30Mode1 = g.type3Fw30Mode1, gType13Fw11 = g.type13Fw11;
   gType16Fw8 = g.type16Fw8, gOldFwType16 = g.oldFwType16, gType19Fw30 = g.type19Fw30;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/application_type.h"
+#include "core/recorder_session.h"
 
 namespace velmora {
 
@@ -39,8 +40,8 @@ struct TCalcParamsGlobals {
   bool type0Fw22 = false, type3Fw30Mode1 = false, type13Fw11 = false, type16Fw8 = false, oldFwType16 = false;
   bool type19Fw30 = false, usbTypeReg2 = false, type35NewFw = false, oldFwCharged = false, type41Fw37 = false;
 };
-TCalcParamsGlobals ReadCalcParamsGlobals();
-void WriteCalcParamsGlobals(const TCalcParamsGlobals& g);
+TCalcParamsGlobals ReadCalcParamsGlobals(const RecorderSession& session);
+void WriteCalcParamsGlobals(const TCalcParamsGlobals& g, RecorderSession& session);
 
 // A check box as the dialog shows it.
 struct TCalcCheck {

@@ -26,7 +26,7 @@ namespace velmora {
 
 const PerModel<bool> gChannelCountTypes = ModelsIn("2-4, 6, 9, 10, 12-19, 22, 25, 29, 30, 32-38, 40, 41, 43, 44");
 
-TCalcReportContext ProgramReportContext(TDateTime now, const RecorderSession& session) {
+TCalcReportContext ProgramReportContext(TDateTime now, const UserSettings& settings, const RecorderSession& session) {
   TCalcReportContext c;
   c.recorder = CurrentCalcRecorder(session);
   c.session = &session;
@@ -34,7 +34,7 @@ TCalcReportContext ProgramReportContext(TDateTime now, const RecorderSession& se
   c.decimalMode = gDatDecimalPoint;
   c.appTitle = applicationTitle();
   c.now = now;
-  c.nmsSimple = NmsSimple;
+  c.nmsSimple = settings.calculator.NmsSimple;
   c.satTagSetup = gSatTagSetup;
   // What the encoder writes from the definition is printed as it is written.
   const TSatTagSettings& tag = gMeasurementDefinition.NmsSatTagSettings;

@@ -11,6 +11,7 @@
 #include "core/model_set.h"
 #include "core/register_image.h"
 #include "core/shared_records.h"
+#include "core/user_settings.h"
 #include "core/subsystem_services.h"
 #include "setup/calc_recorder.h"
 #include "setup/nms_simulation.h"
@@ -45,7 +46,8 @@ struct TCalcReportContext {
 // NmsSimple and the satellite tag's settings of the new definition
 // (gSatTagSetup, as the satellite-tag setup leaves it, with the run mode,
 // release time and saltwater start the encoder takes from the definition).
-TCalcReportContext ProgramReportContext(TDateTime now, const RecorderSession& session = ProgramSession());
+TCalcReportContext ProgramReportContext(TDateTime now, const UserSettings& settings,
+                                        const RecorderSession& session = ProgramSession());
 
 // Appends text whose lines end in CR LF as separate lines.
 void AppendCrLfText(TextLines& out, std::string_view text);

@@ -15,8 +15,9 @@
 
 namespace velmora {
 
-ProgramStartShell::ProgramStartShell(uint32_t baudRate, std::function<TDateTime()> now, RecorderSession& session)
-    : baudRate_(baudRate), now_(std::move(now)), session_(session) {}
+ProgramStartShell::ProgramStartShell(uint32_t baudRate, std::function<TDateTime()> now, const UserSettings& settings,
+                                     RecorderSession& session)
+    : baudRate_(baudRate), now_(std::move(now)), settings_(settings), session_(session) {}
 
 TDateTime ProgramStartShell::now() const { return now_ ? now_() : Now(); }
 
@@ -27,8 +28,8 @@ TMBC_RES ProgramStartShell::EstimateBatteryAndMemory() {
 
 bool ProgramStartShell::WriteNmsReport(std::string& error) {
   try {
-    InitCalculatorInputs(gMeasurementDefinition.StartDateTime(), session_);
-    const TNmsReport report = WriteProgramNmsCalcReport(now(), ProgramDir(), session_);
+    InitCalculatorInputs(gMeasurementDefinition.StartDateTime(), settings_, session_);
+    const TNmsReport report = WriteProgramNmsCalcReport(now(), ProgramDir(), settings_, session_);
     error = report.error.value_or("");
     return !report.error;
   } catch (const std::exception& e) {
@@ -55,7 +56,7 @@ bool ProgramStartShell::WriteSetupSummary(const std::string& fileName) {
       from = end + 1;
     }
   };
-  return WriteSetupSummaryFile(fileName, ProgramReportContext(now(), session_), in, session_.gSettingsImage);
+  return WriteSetupSummaryFile(fileName, ProgramReportContext(now(), settings_, session_), in, session_.gSettingsImage);
 }
 
 }  // namespace velmora

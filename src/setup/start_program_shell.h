@@ -5,14 +5,17 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/user_settings.h"
 #include "setup/start_sequence.h"
 
 namespace velmora {
 
 class ProgramStartShell : public StartShell {
  public:
-  // The shell reads the recorder of `session`, the one the start worker writes.
-  ProgramStartShell(uint32_t baudRate, std::function<TDateTime()> now, RecorderSession& session = ProgramSession());
+  // The shell reads the recorder of `session`, the one the start worker writes, and the
+  // user's calculator choices of `settings`.
+  ProgramStartShell(uint32_t baudRate, std::function<TDateTime()> now, const UserSettings& settings,
+                    RecorderSession& session = ProgramSession());
 
   TMBC_RES EstimateBatteryAndMemory() override;
   bool WriteSetupSummary(const std::string& fileName) override;
@@ -31,6 +34,7 @@ class ProgramStartShell : public StartShell {
 
   uint32_t baudRate_;
   std::function<TDateTime()> now_;
+  const UserSettings& settings_;
   RecorderSession& session_;
 };
 

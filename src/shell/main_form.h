@@ -13,6 +13,7 @@
 #include "conversion/out_of_range.h"
 #include "core/recorder_session.h"
 #include "core/register_image.h"
+#include "core/user_settings.h"
 #include "core/application_type.h"
 #include "core/logger_type.h"
 #include "setup/definition_ini.h"
@@ -81,10 +82,12 @@ int DefaultRecorderNr(TApplicationType edition);
 class TMainForm {
  public:
   // `dir` takes the place of the program folder; `session` is the recorder session the
-  // opened files and the model changes set.
-  TMainForm(platform::SettingsStore& registry, std::filesystem::path dir, MainFormView& view, RecorderSession& session);
+  // opened files and the model changes set; `settings` the user's choices the type INI fills.
+  TMainForm(platform::SettingsStore& registry, std::filesystem::path dir, MainFormView& view, RecorderSession& session,
+            UserSettings& settings);
   ~TMainForm();
   RecorderSession& Session() const { return session_; }
+  UserSettings& Settings() const { return settings_; }
 
   // The recorder link; without one a model change has no port to release.
   void SetLink(MainFormLink* link);
@@ -224,6 +227,7 @@ class TMainForm {
   platform::SettingsStore& registry_;
   MainFormView& view_;
   RecorderSession& session_;
+  UserSettings& settings_;
   MainFormLink* link_ = nullptr;
   std::string _DataPath;
 };

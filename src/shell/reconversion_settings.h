@@ -10,6 +10,7 @@ namespace velmora {
 class TMainForm;
 struct ConversionJob;
 struct ConversionRecorder;
+struct RecorderSession;
 struct TMeasurementDefinition;
 
 // The definition as the program holds it now.
@@ -18,7 +19,7 @@ ReconversionDefinition CurrentReconversionDefinition(const TMainForm& form);
 // `confirmed`: the user pressed OK (a cancelled dialog still hands back what opening settled).
 void TakeReconversionDefinition(TMainForm& form, const ReconversionDefinition& d, bool confirmed = true);
 // What the dialog needs to know of the current recorder.
-ReconversionContext CurrentReconversionContext();
+ReconversionContext CurrentReconversionContext(const RecorderSession& session);
 // The definition in a reconversion's job: start, intervals, constants, range, limits, time
 // adjustment, temperature correction, recorder switches and the report's comment. The start and
 // the alternating intervals it sets are left in the job's session; `definition` is the new

@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
   def.ResetToStartup(TNmsBaseForm::Clock()());
 
   Pictures pictures(out);
-  const auto single = [] { TDefNMSForm::Execute(true, false, 0); };
-  const auto multiple = [] { TDefDMNForm::Execute(true, false, 0); };
+  const auto single = [] { TDefNMSForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); };
+  const auto multiple = [] { TDefDMNForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); };
 
   Recorder(QBXCTDNr, 20);
   pictures.Take<TNmsBaseForm>("single-interval", ShownSetup, nullptr, single);
@@ -142,11 +142,12 @@ int main(int argc, char** argv) {
 
   Recorder(TarvikZellNr, 20);
   def.NmsMiH1 = 0, def.NmsMiM1 = 10, def.NmsMiN1 = 30, def.NmsMiH2 = 1, def.NmsMiM2 = 0, def.NmsMiN2 = 4;
-  pictures.Take<TNmsBaseForm>("two-interval", ShownSetup, nullptr, [] { TDefNMS2Form::Execute(true, false, 0); });
+  pictures.Take<TNmsBaseForm>("two-interval", ShownSetup, nullptr,
+                              [] { TDefNMS2Form::Execute(true, false, 0, ProgramSession(), ProgramSettings()); });
 
   // The sensor recorders' dialogs: pressure, heart-rate, activity and acoustic heart-rate models.
-  const auto sensorSingle = [] { TDefNMSTDPSForm::Execute(true, false, 0); };
-  const auto sensorMultiple = [] { TDefDNMSTdPsForm::Execute(true, false, 0); };
+  const auto sensorSingle = [] { TDefNMSTDPSForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); };
+  const auto sensorMultiple = [] { TDefDNMSTdPsForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); };
   for (const auto& [type, name] :
        {std::pair{QBXVessaNr, "sensor-single-interval"}, std::pair{QbxWiskHRTNr, "sensor-single-interval-heart"},
         std::pair{QBXUlvoActivityNr, "sensor-single-interval-activity"},
@@ -188,32 +189,33 @@ int main(int argc, char** argv) {
   def.NmsGpsDoSI = kStdiAlways;
   def.gGpsSi = {0, 10, 0, 3};
   def.gGpsSettings = {1, 0, 60, 20, 0};
-  pictures.Take<TNmsBaseForm>("gps-single-interval", ShownSetup, nullptr, [] { TDefGPSForm::Execute(true, false, 0); });
+  pictures.Take<TNmsBaseForm>("gps-single-interval", ShownSetup, nullptr,
+                              [] { TDefGPSForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); });
   ResetMultiIntervalDefaults(def);
   def.gMgpsPrim[0] = true;
   def.gMgpsSiDef[0] = kStdiAlways;
   pictures.Take<TNmsBaseForm>("gps-multiple-interval", ShownSetup, nullptr,
-                              [] { TDefMGPSForm::Execute(true, false, 0); });
+                              [] { TDefMGPSForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); });
 
   Recorder(QBXLogicCTDNr, 20);
   def.gLogicType = ltDlCl;
   def.gLogicSource = lsUser;
   def.gLogicMValue = 120;
   pictures.Take<TNmsBaseForm>("logic-single-interval", ShownSetup, nullptr,
-                              [] { TDefNMSLForm::Execute(true, false, 0); });
+                              [] { TDefNMSLForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); });
   pictures.Take<TNmsBaseForm>("logic-multiple-interval", ShownSetup, nullptr,
-                              [] { TDefDNMSLForm::Execute(true, false, 0); });
+                              [] { TDefDNMSLForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); });
 
   Recorder(PTHessalNr, 20);
   def.NmsSatTagSettings.Latitude = -0.5f;
   def.NmsSatTagSettings.Longitude = 10.26f;
   def.NmsSatTagSettings.GoodPass = 15;
-  const auto tag = [] { TDefNMSHessalForm::Execute(true, false, 0); };
+  const auto tag = [] { TDefNMSHessalForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); };
   pictures.Take<TNmsBaseForm>("satellite-tag", ShownSetup, nullptr, tag);
   gProductionMode = true;
   pictures.Take<TNmsBaseForm>("satellite-tag-production", ShownSetup, nullptr, tag);
   pictures.Take<TNmsBaseForm>("telemetry-transmitter-production", ShownSetup, nullptr,
-                              [] { TDefNMSKrestForm::Execute(true, false, 0); });
+                              [] { TDefNMSKrestForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); });
   gProductionMode = false;
   return pictures.failed() ? 1 : 0;
 }

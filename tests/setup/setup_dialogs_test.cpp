@@ -20,7 +20,7 @@
 namespace velmora::test {
 namespace {
 
-bool ExecuteSingle() { return TDefNMSForm::Execute(true, false, 0); }
+bool ExecuteSingle() { return TDefNMSForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); }
 
 TEST_F(SetupDialogTest, SingleIntervalIsCorrectedOnceThenStoredAndEncoded) {
   Recorder(QBXCTDNr, 20);
@@ -138,7 +138,7 @@ TEST_F(SetupDialogTest, OtherSettingsShowOnlyWithSomethingInThem) {
 
 // ---- seven interval types ----
 
-bool ExecuteMultiple() { return TDefDMNForm::Execute(true, false, 0); }
+bool ExecuteMultiple() { return TDefDMNForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); }
 
 void Alternate(TDefDMNForm& form, int a, int b) {
   for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(k % 2 ? a : b);
@@ -230,7 +230,7 @@ TEST_F(SetupDialogTest, ATemperatureOnlyRecorderCountsInPairs) {
 
 // ---- two intervals ----
 
-bool ExecuteTwo() { return TDefNMS2Form::Execute(true, false, 0); }
+bool ExecuteTwo() { return TDefNMS2Form::Execute(true, false, 0, ProgramSession(), ProgramSettings()); }
 
 TEST_F(SetupDialogTest, TwoIntervalsAreRefusedUntilTheyEndOnWholeMinutes) {
   Recorder(TarvikZellNr, 20);

@@ -80,7 +80,7 @@ class FakeStartShell : public StartShell {
 class ProgramShell : public ProgramStartShell {
  public:
   ProgramShell(FakeStartShell& fake, std::function<TDateTime()> now, RecorderSession& session = ProgramSession())
-      : ProgramStartShell(9600, std::move(now), session), f(fake) {}
+      : ProgramStartShell(9600, std::move(now), ProgramSettings(), session), f(fake) {}
   void SetStatusBar(std::string_view text, int index) override { f.SetStatusBar(text, index); }
   unsigned LastUplMeasNr() override { return f.LastUplMeasNr(); }
   std::filesystem::path DataPath() override { return f.DataPath(); }

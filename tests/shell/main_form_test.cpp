@@ -53,7 +53,7 @@ class MainFormTest : public ::testing::Test {
 
 TEST_F(MainFormTest, FirstStartMakesModel5CurrentWithItsFoldersAndCaption) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession());
+  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   form.FormCreate({"velmora"});
   const TCurrentLogger& logger = CurrentLogger();
   EXPECT_EQ(logger.TypeNr(), QBXCTDNr);
@@ -79,13 +79,13 @@ TEST_F(MainFormTest, FirstStartMakesModel5CurrentWithItsFoldersAndCaption) {
 TEST_F(MainFormTest, StoredModelNumberAndInvalidModels) {
   auto registry = Registry();
   registry.WriteInteger("Recorder", "Nr", 1);
-  TMainForm first(registry, dir.path(), view, ProgramSession());
+  TMainForm first(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   first.FormCreate({"velmora"});
   EXPECT_EQ(CurrentLogger().TypeNr(), TarvikZellNr);
   EXPECT_EQ(view.wizardCaption, "Cable Connection");
 
   registry.WriteInteger("Recorder", "Nr", 7);  // model 6 is not offered by this edition
-  TMainForm second(registry, dir.path(), view, ProgramSession());
+  TMainForm second(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   second.FormCreate({"velmora"});
   EXPECT_EQ(CurrentLogger().TypeNr(), QBXTiskNr);
 }
@@ -106,7 +106,7 @@ TEST_F(MainFormTest, ProductionModeFromTheSettingOrTheFirstArgument) {
 
 TEST_F(MainFormTest, DataPathEndsWithASeparator) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession());
+  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   form.SetDataPath("/data/x");
   EXPECT_EQ(form.GetDataPath(), "/data/x/");
   form.SetDataPath("/data/y/");
@@ -117,7 +117,7 @@ TEST_F(MainFormTest, DataPathEndsWithASeparator) {
 
 TEST_F(MainFormTest, SelectingAModelResetsTheRecorderAndStoresTheChoice) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession());
+  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   form.FormCreate({"velmora"});
   TCurrentLogger& logger = CurrentLogger();
   logger.RecorderNotSelected = false;
@@ -152,7 +152,7 @@ TEST_F(MainFormTest, SelectingAModelResetsTheRecorderAndStoresTheChoice) {
 
 TEST_F(MainFormTest, ClosingWritesTheTypeIniAndTheModel) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession());
+  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   form.FormCreate({"velmora"});
   form.typeIni.gZeroNegativePressure = true;
   form.FormClose();
@@ -168,7 +168,7 @@ TEST_F(MainFormTest, UserDataFolderIsUsedWhenOnAndDroppedWhenItCannotBeMade) {
   ini.WriteBool("Def", "UserDef", true);
   ini.WriteString("Path", "UserDataDirectory", user.string());
   ini.UpdateFile();
-  TMainForm form(registry, dir.path(), view, ProgramSession());
+  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   form.FormCreate({"velmora"});
   EXPECT_EQ(form.GetDataPath(), user.string() + "/");
   EXPECT_TRUE(std::filesystem::is_directory(user));
@@ -181,7 +181,7 @@ TEST_F(MainFormTest, UserDataFolderIsUsedWhenOnAndDroppedWhenItCannotBeMade) {
 
 TEST_F(MainFormTest, TestPathMakesTheFolderOrSaysWhyNot) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession());
+  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   EXPECT_TRUE(form.TestPath(dir.path() / "a" / "b"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "a" / "b"));
   dir.WriteText("plain", "x");
@@ -197,7 +197,7 @@ TEST_F(MainFormTest, UnitsOfTheTypeIniBecomeTheProgramsUnitsAndGoBack) {
   ini.WriteInteger("Formats", "PD", 3);
   ini.WriteInteger("Formats", "FS", 1);
   ini.UpdateFile();
-  TMainForm form(registry, dir.path(), view, ProgramSession());
+  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   form.FormCreate({"velmora"});
   EXPECT_EQ(gUnitsT.FType, eFahrenheit);
   EXPECT_EQ(gUnitsP.FDecimals, 3);
@@ -217,7 +217,7 @@ TEST_F(MainFormTest, DataFileFormatOfTheTypeIniReachesWritersAndDataSetsAndGoesB
   ini.WriteInteger("Formats", "TS", 1);
   ini.WriteInteger("Formats", "FS", 1);
   ini.UpdateFile();
-  TMainForm form(registry, dir.path(), view, ProgramSession());
+  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   form.FormCreate({"velmora"});
   EXPECT_EQ(gDatFormatSettings.decimalSeparator, '.');
   EXPECT_EQ(gDatFormatSettings.shortDateFormat, "mm-dd-yyyy");
@@ -244,7 +244,7 @@ TEST_F(MainFormTest, DataFileFormatOfTheTypeIniReachesWritersAndDataSetsAndGoesB
 
 TEST_F(MainFormTest, RecorderFilesLoadIntoTheirImages) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession());
+  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   form.FormCreate({"velmora"});  // model 5
   std::vector<uint8_t> old(gMaxIndOldType5, 0);
   old[0] = 0x42;
@@ -262,7 +262,7 @@ TEST_F(MainFormTest, RecorderFilesLoadIntoTheirImages) {
 // must hand them to the setup, each image its own.
 TEST_F(MainFormTest, RecorderFilesHandTheirSettingsToTheSetup) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession());
+  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   form.FormCreate({"velmora"});
   form.SelectRecorderType(PTHessalNr, false);
   gSatTagSettings = {};
@@ -299,9 +299,9 @@ TEST_F(MainFormTest, DefinitionFilesTemplateListAndCalculatorChoices) {
   platform::IniFile ini((dir.path() / (std::string(gTypeFileNames[QBXCTDNr]) + ".ini")));
   ini.WriteBool("Nms", "Simple", true);
   ini.UpdateFile();
-  TMainForm form(registry, dir.path(), view, ProgramSession());
+  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   form.FormCreate({"velmora"});
-  EXPECT_TRUE(NmsSimple);
+  EXPECT_TRUE(form.Settings().calculator.NmsSimple);
   EXPECT_EQ(GetProgramDefinitionFiles().nmsFolder, dir.path() / "NMS");
   EXPECT_EQ(ProgramDefinitionFileContext().nmsFolder, form.NMSPath);
 
@@ -317,13 +317,13 @@ TEST_F(MainFormTest, DefinitionFilesTemplateListAndCalculatorChoices) {
 
   form.typeIni.NmsSimple = false;
   form.WriteTypeIniFile();
-  EXPECT_FALSE(NmsSimple);
+  EXPECT_FALSE(form.Settings().calculator.NmsSimple);
   gTemplateListState = {};
 }
 
 TEST_F(MainFormTest, RawCountLimitsFollowEveryModelChange) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession());
+  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   form.FormCreate({"velmora"});
   EXPECT_EQ(form.oorSettings.gOorDvTemp[4], 4095);
   form.SelectRecorderType(TarvikTDNr, false);
@@ -338,20 +338,20 @@ TEST_F(MainFormTest, RawCountLimitsFollowEveryModelChange) {
 
 TEST_F(MainFormTest, CalculatorMemoryFollowsTheModelsDefaultFirmware) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession());
+  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   form.FormCreate({"velmora"});
-  gCalcMemoryMode = 2;  // a choice made in the calculator is forgotten on a model change
+  form.Session().gCalcMemoryMode = 2;  // a choice made in the calculator is forgotten on a model change
   form.SelectRecorderType(TarvikZellNr, false);
-  EXPECT_EQ(gCalcMemoryMode, -1);
-  EXPECT_EQ(gCalcMemorySize, 524063) << "firmware 23 without the larger memory registers";
+  EXPECT_EQ(form.Session().gCalcMemoryMode, -1);
+  EXPECT_EQ(form.Session().gCalcMemorySize, 524063) << "firmware 23 without the larger memory registers";
   form.SelectRecorderType(TarvikCompassNr, false);
-  EXPECT_EQ(gCalcMemoryMode, 1);
-  EXPECT_EQ(gCalcMemorySize, 67108864);
+  EXPECT_EQ(form.Session().gCalcMemoryMode, 1);
+  EXPECT_EQ(form.Session().gCalcMemorySize, 67108864);
   EXPECT_TRUE(gUsbTypeReg2);
   form.SelectRecorderType(QBXTiskNr, false);
-  EXPECT_EQ(gCalcMemoryMode, -1);
+  EXPECT_EQ(form.Session().gCalcMemoryMode, -1);
   EXPECT_FALSE(gUsbTypeReg2);
-  EXPECT_NE(gCalcMemorySize, 67108864);
+  EXPECT_NE(form.Session().gCalcMemorySize, 67108864);
 }
 
 struct RecordingLink : MainFormLink {
@@ -367,7 +367,7 @@ struct RecordingLink : MainFormLink {
 
 TEST_F(MainFormTest, AModelChangeReleasesAPortThatPowersARecorder) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession());
+  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings());
   RecordingLink link;
   form.SetLink(&link);
   form.FormCreate({"velmora"});

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/date_time.h"
+#include "core/recorder_session.h"
 #include "core/ui/master_form.h"
 #include "setup/battery_life.h"
 
@@ -22,13 +23,15 @@ class TBatteryLifeForm : public TMasterForm {
   // Shows the window (made on first use, owned by `owner`); true on OK with `battery`
   // set to 0..65535, else `battery` unchanged. `defineSequence` is the main window's
   // define action ("Calculate NMS"): true when a sequence was defined and reported.
-  static bool Execute(uint16_t& battery, QWidget* owner, std::function<bool()> defineSequence);
+  // The window shows the estimate of `session` and marks there that a battery life was set.
+  static bool Execute(uint16_t& battery, QWidget* owner, std::function<bool()> defineSequence,
+                      RecorderSession& session);
   // The window of the run, if made.
   static TBatteryLifeForm* Instance();
   // The clock of the sleep time (the PC clock unless a test sets one).
   static std::function<TDateTime()> clock;
 
-  explicit TBatteryLifeForm(QWidget* parent = nullptr);
+  explicit TBatteryLifeForm(RecorderSession& session, QWidget* parent = nullptr);
 
   uint16_t GetBatteryValue() const;
 
@@ -69,6 +72,7 @@ class TBatteryLifeForm : public TMasterForm {
   QPushButton* okBtn_;
   QPushButton* cancelBtn_;
   std::function<bool()> defineSequence_;
+  RecorderSession& session_;
   TSleepFigures sleep_;
   TNmsFigures nms_;
 };

@@ -39,9 +39,9 @@ void LoadCheck(QCheckBox* box, const TCalcCheck& state) {
 
 TDefCalcForm* TDefCalcForm::Instance() { return TheCalcParametersForm(); }
 
-void TDefCalcForm::Execute(bool online, QWidget* owner) {
+void TDefCalcForm::Execute(bool online, QWidget* owner, RecorderSession& session) {
   if (!TheCalcParametersForm()) TheCalcParametersForm() = new TDefCalcForm(owner);
-  TheCalcParametersForm()->ShowDialog(online);
+  TheCalcParametersForm()->ShowDialog(online, session);
 }
 
 TDefCalcForm::TDefCalcForm(QWidget* parent) : TMasterForm(parent) {
@@ -106,15 +106,15 @@ TDefCalcForm::TDefCalcForm(QWidget* parent) : TMasterForm(parent) {
   connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TDefCalcForm::ShowDialog(bool online) {
-  globals_ = ReadCalcParamsGlobals();
+void TDefCalcForm::ShowDialog(bool online, RecorderSession& session) {
+  globals_ = ReadCalcParamsGlobals(session);
   view_ = PrepareCalcParams(globals_, online);
   LoadView();
   resize(sizeHint());  // the panels shown for this recorder, every one of them in view
   if (ShowModal() != QDialog::Accepted) return;
   ReadView();
   ApplyCalcParams(view_, globals_);
-  WriteCalcParamsGlobals(globals_);
+  WriteCalcParamsGlobals(globals_, session);
 }
 
 void TDefCalcForm::LoadView() {

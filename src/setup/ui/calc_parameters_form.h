@@ -22,8 +22,8 @@ class TDefCalcForm : public TMasterForm {
   Q_OBJECT
  public:
   // Shows the window (made on first use, owned by `owner`); `online` asks only the
-  // usage figure. OK writes the program's values; Cancel leaves them.
-  static void Execute(bool online, QWidget* owner);
+  // usage figure. OK writes the values of `session`; Cancel leaves them.
+  static void Execute(bool online, QWidget* owner, RecorderSession& session);
   static TDefCalcForm* Instance();
 
   explicit TDefCalcForm(QWidget* parent = nullptr);
@@ -43,7 +43,7 @@ class TDefCalcForm : public TMasterForm {
   QPushButton* CancelBtn() const { return cancelBtn_; }
 
  private:
-  void ShowDialog(bool online);
+  void ShowDialog(bool online, RecorderSession& session);
   void LoadView();
   void ReadView();
   void FillMemoryItems(int selected);

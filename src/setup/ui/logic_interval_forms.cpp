@@ -25,11 +25,13 @@ void LogicFramePart::Store(TMeasurementDefinition& def) const {
   if (LogicDefinitionStored()) LogicDefinitionStored()(def);
 }
 
-TDefNMSLForm::TDefNMSLForm(QWidget* parent, TMeasurementDefinition& def)
-    : TDefNMSForm(parent, def), logic_(this, Body()) {}
+TDefNMSLForm::TDefNMSLForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                           TMeasurementDefinition& def)
+    : TDefNMSForm(session, settings, parent, def), logic_(this, Body()) {}
 
-bool TDefNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefNMSLForm form(parent);
+bool TDefNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                           const UserSettings& settings, QWidget* parent) {
+  TDefNMSLForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 
@@ -46,15 +48,17 @@ void TDefNMSLForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcInt
   logic_.Store(def());
 }
 
-TDefDNMSLForm::TDefDNMSLForm(QWidget* parent, TMeasurementDefinition& def)
-    : TDefDMNForm(parent, def), logic_(this, Body()) {
+TDefDNMSLForm::TDefDNMSLForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                             TMeasurementDefinition& def)
+    : TDefDMNForm(session, settings, parent, def), logic_(this, Body()) {
   // The logic recorders' table heads its count column in one short line.
   if (auto* heading = findChild<QLabel*>(QStringLiteral("NumberOfMeasurementsLbl")))
     heading->setText(QStringLiteral("Number of meas."));
 }
 
-bool TDefDNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefDNMSLForm form(parent);
+bool TDefDNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                            const UserSettings& settings, QWidget* parent) {
+  TDefDNMSLForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

@@ -34,8 +34,10 @@ class LogicFramePart {
 class TDefNMSLForm : public TDefNMSForm {
   Q_OBJECT
  public:
-  explicit TDefNMSLForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
-  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  TDefNMSLForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+               TMeasurementDefinition& def = gMeasurementDefinition);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                      const UserSettings& settings, QWidget* parent = nullptr);
 
   TLogicConductivityFrame* LogicConductivityFrame() const { return logic_.Frame(); }
 
@@ -50,8 +52,10 @@ class TDefNMSLForm : public TDefNMSForm {
 class TDefDNMSLForm : public TDefDMNForm {
   Q_OBJECT
  public:
-  explicit TDefDNMSLForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
-  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  TDefDNMSLForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+                TMeasurementDefinition& def = gMeasurementDefinition);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                      const UserSettings& settings, QWidget* parent = nullptr);
 
   TLogicConductivityFrame* LogicConductivityFrame() const { return logic_.Frame(); }
 

@@ -23,7 +23,9 @@ namespace {}  // namespace
 
 // ---- the sequence editor --------------------------------------------------
 
-TNmsMultipleInterval::TNmsMultipleInterval(QWidget* parent, TMeasurementDefinition& def) : TNmsBaseForm(parent, def) {
+TNmsMultipleInterval::TNmsMultipleInterval(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                                           TMeasurementDefinition& def)
+    : TNmsBaseForm(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("NmsMultipleInterval"));
   auto* box = new QGroupBox(QStringLiteral("Interval Sequence"), this);
   box->setObjectName(QStringLiteral("IntervalSequenceBox"));
@@ -84,7 +86,9 @@ void TNmsMultipleInterval::OKBtn2Click() {
 
 // ---- the seven interval types ----------------------------------------------
 
-TDefDMNForm::TDefDMNForm(QWidget* parent, TMeasurementDefinition& def) : TNmsMultipleInterval(parent, def) {
+TDefDMNForm::TDefDMNForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                         TMeasurementDefinition& def)
+    : TNmsMultipleInterval(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
   auto* box = new QGroupBox(QStringLiteral("Measurement Interval Types"), this);
   box->setObjectName(QStringLiteral("IBox1"));
@@ -129,8 +133,9 @@ TDefDMNForm::TDefDMNForm(QWidget* parent, TMeasurementDefinition& def) : TNmsMul
   Body()->addWidget(charged_);
 }
 
-bool TDefDMNForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefDMNForm form(parent);
+bool TDefDMNForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                          const UserSettings& settings, QWidget* parent) {
+  TDefDMNForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

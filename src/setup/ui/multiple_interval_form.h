@@ -20,7 +20,8 @@ namespace velmora {
 class TNmsMultipleInterval : public TNmsBaseForm {
   Q_OBJECT
  public:
-  explicit TNmsMultipleInterval(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
+  TNmsMultipleInterval(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+                       TMeasurementDefinition& def = gMeasurementDefinition);
 
   // Step 1..14.
   QSpinBox* IntervalSpn(int step) const { return steps_.at(std::size_t(step - 1)); }
@@ -46,8 +47,10 @@ class TNmsMultipleInterval : public TNmsBaseForm {
 class TDefDMNForm : public TNmsMultipleInterval {
   Q_OBJECT
  public:
-  explicit TDefDMNForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
-  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  TDefDMNForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+              TMeasurementDefinition& def = gMeasurementDefinition);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                      const UserSettings& settings, QWidget* parent = nullptr);
 
   // Interval type 1..7.
   QSpinBox* HS(int type) const { return rows_.at(std::size_t(type - 1)).h; }

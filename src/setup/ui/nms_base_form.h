@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "core/date_time.h"
+#include "core/recorder_session.h"
+#include "core/user_settings.h"
 #include "setup/measurement_definition.h"
 #include "setup/setup_base_rules.h"
 
@@ -27,7 +29,9 @@ class TDateTimeConfigFrame;
 class TNmsBaseForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TNmsBaseForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
+  // `session` is the recorder's the calculator inputs are made for; `settings` the user's choices.
+  TNmsBaseForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+               TMeasurementDefinition& def = gMeasurementDefinition);
   ~TNmsBaseForm() override;
 
   // Loads, shows (or, for the connection wizard, loads the default definition
@@ -68,6 +72,7 @@ class TNmsBaseForm : public QDialog {
   // Where a descendant puts its controls, between the start box and the buttons.
   QVBoxLayout* Body() const { return body_; }
   TMeasurementDefinition& def() const { return def_; }
+  RecorderSession& session() const { return session_; }
   const TCurrentLogger& logger() const;
   TDateTime now() const { return Clock()(); }
   // The information box of an interval correction, with the frame's start.
@@ -80,6 +85,8 @@ class TNmsBaseForm : public QDialog {
   void DefaultBtnClick();
 
   TMeasurementDefinition& def_;
+  RecorderSession& session_;
+  const UserSettings& settings_;
   TDateTimeConfigFrame* frame_;
   QRadioButton* singleMode_;
   QRadioButton* multiMode_;

@@ -65,7 +65,9 @@ int Checked(const std::array<QRadioButton*, N>& radios) {
 
 }  // namespace
 
-TDefNMSHessalForm::TDefNMSHessalForm(QWidget* parent, TMeasurementDefinition& def) : TDefNMSForm(parent, def) {
+TDefNMSHessalForm::TDefNMSHessalForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                                     TMeasurementDefinition& def)
+    : TDefNMSForm(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence for PT Hessal"));
   if (auto* modeBox = findChild<QGroupBox*>(QStringLiteral("ModeBox")))
     modeBox->setTitle(QStringLiteral("Set SNMS Mode"));
@@ -163,8 +165,9 @@ TDefNMSHessalForm::TDefNMSHessalForm(QWidget* parent, TMeasurementDefinition& de
   Body()->addWidget(saltWater_);
 }
 
-bool TDefNMSHessalForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefNMSHessalForm form(parent);
+bool TDefNMSHessalForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                                RecorderSession& session, const UserSettings& settings, QWidget* parent) {
+  TDefNMSHessalForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

@@ -71,7 +71,9 @@ void Announce(bool changed, const char* text) {
 
 }  // namespace
 
-TDefDNMSTdPsForm::TDefDNMSTdPsForm(QWidget* parent, TMeasurementDefinition& def) : TDefDMNForm(parent, def) {
+TDefDNMSTdPsForm::TDefDNMSTdPsForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                                   TMeasurementDefinition& def)
+    : TDefDMNForm(session, settings, parent, def) {
   auto* box = new QGroupBox(QStringLiteral("Interval type options"), this);
   auto* grid = new QGridLayout(box);
   secondaryColumn_ = new QLabel(QStringLiteral("Secondary\nCounter"), box);
@@ -151,8 +153,9 @@ QSpinBox* TDefDNMSTdPsForm::editPasturisation() const { return pasteurisation_->
 
 TDefDNMSTdPsForm::~TDefDNMSTdPsForm() = default;
 
-bool TDefDNMSTdPsForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefDNMSTdPsForm form(parent);
+bool TDefDNMSTdPsForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                               RecorderSession& session, const UserSettings& settings, QWidget* parent) {
+  TDefDNMSTdPsForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

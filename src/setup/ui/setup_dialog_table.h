@@ -5,13 +5,16 @@
 #include <string_view>
 
 #include "core/date_time.h"
+#include "core/recorder_session.h"
+#include "core/user_settings.h"
 
 class QWidget;
 
 namespace velmora {
 
 // A dialog class's Execute: true on OK.
-using SetupDialogExecute = bool (*)(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent);
+using SetupDialogExecute = bool (*)(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                                    RecorderSession& session, const UserSettings& settings, QWidget* parent);
 
 // The dialog of `dialogClass`; none for a class this program does not have yet.
 std::optional<SetupDialogExecute> SetupDialogFor(std::string_view dialogClass);

@@ -16,7 +16,9 @@
 
 namespace velmora {
 
-TDefNMSForm::TDefNMSForm(QWidget* parent, TMeasurementDefinition& def) : TNmsBaseForm(parent, def) {
+TDefNMSForm::TDefNMSForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                         TMeasurementDefinition& def)
+    : TNmsBaseForm(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
   auto* box = new QGroupBox(QStringLiteral("Set measurement interval time"), this);
   box->setObjectName(QStringLiteral("IBox"));
@@ -73,8 +75,9 @@ TDefNMSForm::TDefNMSForm(QWidget* parent, TMeasurementDefinition& def) : TNmsBas
   Body()->addWidget(charged_);
 }
 
-bool TDefNMSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefNMSForm form(parent);
+bool TDefNMSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
+                          const UserSettings& settings, QWidget* parent) {
+  TDefNMSForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

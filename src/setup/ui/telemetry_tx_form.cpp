@@ -19,7 +19,9 @@ bool& TDefNMSKrestForm::KeptTestPulse() {
   return kept;
 }
 
-TDefNMSKrestForm::TDefNMSKrestForm(QWidget* parent, TMeasurementDefinition& def) : TDefNMSForm(parent, def) {
+TDefNMSKrestForm::TDefNMSKrestForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                                   TMeasurementDefinition& def)
+    : TDefNMSForm(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("DefNMSKrestForm"));
   pulseGrp_ = new QGroupBox(QStringLiteral("Pulse config"), this);
   pulseGrp_->setObjectName(QStringLiteral("GroupBox1"));
@@ -56,8 +58,9 @@ TDefNMSKrestForm::~TDefNMSKrestForm() {
   pulse_->setParent(nullptr);
 }
 
-bool TDefNMSKrestForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefNMSKrestForm form(parent);
+bool TDefNMSKrestForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                               RecorderSession& session, const UserSettings& settings, QWidget* parent) {
+  TDefNMSKrestForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

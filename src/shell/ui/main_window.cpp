@@ -237,7 +237,7 @@ void MainWindow::UpdateStatusBarConnectionInfo(bool showBattInfo) {
   if (form_) FillContextFromRecorder(context_);  // the connection may have changed since the menus were set
   SetPanelText(kPanelConnection, QString::fromStdString(ConnectionPanelTextOfPort(
                                      context_.model, context_.productionMode, OpenPortName())));
-  const std::optional<int> battery = form_ ? BatteryNowOf(MBCalcResult.get()) : batteryNow_;
+  const std::optional<int> battery = form_ ? BatteryNowOf(session_.MBCalcResult.get()) : batteryNow_;
   SetPanelText(kPanelBattery, QString::fromStdString(BatteryPanelText(showBattInfo, context_.connected, battery)));
 }
 
@@ -319,7 +319,7 @@ CloseState MainWindow::CurrentCloseState() const {
 void MainWindow::FormCreate(platform::SettingsStore& registry, const std::filesystem::path& dir,
                             const std::vector<std::string>& arguments) {
   registry_ = &registry;
-  form_ = std::make_unique<TMainForm>(registry, dir, *this, session_);
+  form_ = std::make_unique<TMainForm>(registry, dir, *this, session_, settings_);
   SetTemplateProgramFolder(form_->Dir);  // chart templates live in the program folder
   // The production edition gathers the opened files of one kind in a window, the others those
   // of one recorder.

@@ -31,16 +31,17 @@ void MainWindow::SettingsBattcalcExecute() {
   const TCurrentLogger& logger = CurrentLogger();
   const bool usage = IsUsageFigureModel(logger.TypeNr());
   if (gConnected) {
-    if (usage) TDefCalcForm::Execute(true, this);
+    if (usage) TDefCalcForm::Execute(true, this, session_);
   } else if (logger.RecorderNotSelected) {
-    TDefCalcForm::Execute(false, this);
+    TDefCalcForm::Execute(false, this, session_);
   } else if (usage) {
-    TDefCalcForm::Execute(true, this);
+    TDefCalcForm::Execute(true, this, session_);
   }
 }
 
 bool MainWindow::AskBatteryLife(uint16_t& battery) {
-  return TBatteryLifeForm::Execute(battery, this, [this] { return DoDefineSequence(std::nullopt); });
+  return TBatteryLifeForm::Execute(
+      battery, this, [this] { return DoDefineSequence(std::nullopt); }, session_);
 }
 
 // The battery life entered here is for this recorder only: the calculators go back to the

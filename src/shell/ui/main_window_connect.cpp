@@ -165,14 +165,14 @@ void MainWindow::AfterConnect(bool fromMenuOrWizard) {
       // connection read from their memory.
       if (!IsLaterGenerationModel(CurrentLogger().TypeNr())) ComputeMemoryUsed(gRidImage, false, true);
       CopyRidToMid();
-      KeepMemoryCountInMid(gLastUplNrByte);
+      KeepMemoryCountInMid(session_.gLastUplNrByte);
       DecodeMidTiming(false);
       Mid2ReConTime();
     }
   } else {
     // The bytes used stay the ones the connection read from the recorder's memory.
     CopyRidToMid();
-    KeepMemoryCountInMid(gLastUplNrByte);
+    KeepMemoryCountInMid(session_.gLastUplNrByte);
     DecodeMidTiming(false);
   }
   UpdateStatusBarConnectionInfo(true);

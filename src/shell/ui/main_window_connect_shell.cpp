@@ -28,7 +28,7 @@ namespace {
 // A connection to a known recorder starts the adjustments of its data afresh: the time,
 // pressure and conductivity drifts of an earlier recorder end, and the linear estimates chosen
 // for the next retrieval become the ones reconversions use, as do the angle choices.
-void StartAdjustmentsAfresh(RecorderIniSettings& ini, int type) {
+void StartAdjustmentsAfresh(RecorderIniSettings& ini, int type, RecorderSession& session) {
   TakeAngleChoicesForRetrieval(ini);
   SensorDefinitions& sensors = SensorDefinitionSettings();
   sensors.light.ocrLinCalc = ini.gLightOcrLinCalcAtRetrieve;
@@ -41,8 +41,8 @@ void StartAdjustmentsAfresh(RecorderIniSettings& ini, int type) {
     sensors.condDrift = ConductivityDrift{};
     gConversionChoices.gCondCorrFlag = false;
   }
-  ResetTimeCorrection();
-  SetDurationsToOneDay();
+  ResetTimeCorrection(session);
+  SetDurationsToOneDay(session);
 }
 
 // A recorder met for the first time: its depth follows the standard gravity, the angle offsets
@@ -113,7 +113,7 @@ void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
     const bool kept = std::filesystem::exists(CurrentLogger(session_).RecIniFileName(), ec);
     form.ReadRecIniFile(session_);
     if (kept)
-      StartAdjustmentsAfresh(form.recorderIni, int(CurrentLogger(session_).TypeNr()));
+      StartAdjustmentsAfresh(form.recorderIni, int(CurrentLogger(session_).TypeNr()), session_);
     else
       StartWithoutRecorderSettings(form.recorderIni);
   });

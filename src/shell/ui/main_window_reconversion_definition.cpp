@@ -24,7 +24,7 @@ bool MainWindow::ExecuteDataDefinition() {
     gReconStartDate = keptDate;
     gReconStartTime = keptTime;
   };
-  const bool confirmed = dialog.Execute(d, CurrentReconversionContext(), midStart, Now(), faults);
+  const bool confirmed = dialog.Execute(d, CurrentReconversionContext(session_), midStart, Now(), faults);
   for (const DefinitionFault& f : faults)
     ShowMessageBox(f.caption, f.text, (f.error ? MB_ICONERROR : MB_ICONINFORMATION) | MB_SETFOREGROUND);
   // What opening settled is taken also after Cancel; only OK writes the recorder INI.

@@ -13,7 +13,7 @@
 namespace velmora {
 
 MainWindowStartShell::MainWindowStartShell(MainWindow& window, uint32_t baudRate, std::function<TDateTime()> now)
-    : ProgramStartShell(baudRate, std::move(now)), window_(window) {}
+    : ProgramStartShell(baudRate, std::move(now), window.settings(), window.session()), window_(window) {}
 
 // An error of the window's step reaches the worker, which ends its run with it; thrown into
 // the window's event loop it would leave the worker waiting for a window that waits for it.
