@@ -34,8 +34,9 @@ void ReplayFullMemory(benchmark::State& state) {
   source.now = 46000.0;
   source.calcSar = 100;
   int32_t measurements = 0;
+  RecorderSession session;
   for (auto _ : state) {
-    const TBatteryEstimate est = EstimateBattery(recorder, source);
+    const TBatteryEstimate est = EstimateBattery(recorder, source, session);
     measurements = est.result.Total_Meas;
     benchmark::DoNotOptimize(est.result.BEUsed);
   }

@@ -16,28 +16,6 @@
 
 namespace velmora {
 
-MBCalcResultStore& MBCalcResult = gProgramSession.MBCalcResult;
-namespace {
-
-// The calculators' memory before any recorder type chose one.
-constexpr int32_t kStartCalcMemorySize = 87236, kStartCalcMemoryMode = -1;
-
-}  // namespace
-
-uint8_t gCalMinVersion = 1;
-bool gRechargeChk = false, gBatteryLifeSet = false, gBatt100 = false;
-bool NmsSimple = false;
-int32_t gCalcMemorySize = kStartCalcMemorySize, gCalcMemoryMode = kStartCalcMemoryMode;
-
-void RestoreCalculatorStart() {
-  gCalcSetup = TCD_SET{};
-  gCalMinVersion = 1;
-  gRechargeChk = gBatteryLifeSet = gBatt100 = false;
-  NmsSimple = false;
-  gCalcMemorySize = kStartCalcMemorySize;
-  gCalcMemoryMode = kStartCalcMemoryMode;
-}
-
 namespace {
 
 uint8_t calibrationLevel(TLoggerType t, const RecorderSession& session) {
@@ -48,8 +26,7 @@ uint8_t calibrationLevel(TLoggerType t, const RecorderSession& session) {
   return level == 0 ? 1 : level;
 }
 
-void columnLabels(TLoggerType t) {
-  TCD_SET& c = gCalcSetup;
+void columnLabels(TLoggerType t, TCD_SET& c) {
   const bool fennick = gApplicationType == atFennick;
   if (IsQbxTemperatureDepthModel(t)) {
     c.P1St = "  Temp.";
@@ -92,16 +69,16 @@ void columnLabels(TLoggerType t) {
 
 }  // namespace
 
-void InitCalculatorInputs(TDateTime startTime, const RecorderSession& session) {
+void InitCalculatorInputs(TDateTime startTime, const UserSettings& settings, RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
-  TCD_SET& c = gCalcSetup;
+  TCD_SET& c = session.gCalcSetup;
   c.TotMEM = GetMaxDataBytes(session);
-  gCalMinVersion = calibrationLevel(t, session);
+  session.gCalMinVersion = calibrationLevel(t, session);
   const int32_t life = GetBatteryLife(session);
-  if (session.gConnected && l.IsReChargeableType() && session.gRechargeable && gRechargeChk)
+  if (session.gConnected && l.IsReChargeableType() && session.gRechargeable && session.gRechargeChk)
     c.BEL = life;
-  else if ((!session.gConnected || gBatteryLifeSet) && (l.RecorderNotSelected || gBatt100))
+  else if ((!session.gConnected || session.gBatteryLifeSet) && (l.RecorderNotSelected || settings.calculator.gBatt100))
     c.BEL = life;
   else {
     const TMBC_RES estimate = session.MBCalcResult.get();
@@ -114,15 +91,15 @@ void InitCalculatorInputs(TDateTime startTime, const RecorderSession& session) {
   c.SAR = gTypeTable[t].RSACN;
   c.Header = l.SubTypeActive(session) ? c.P1St : gCalcHeaderTexts[t];
   c.ST = (l.SubTypeActive(session) && session.gSensorMode > 0) ? session.gSensorMode : 0;
-  columnLabels(t);
+  columnLabels(t, c);
 }
 
 void ResetCalculatorInputs(TDateTime now, RecorderSession& session) {
-  TCurrentLogger& l = CurrentLogger();
+  TCurrentLogger& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
-  TCD_SET& c = gCalcSetup;
-  c.TotMEM = GetMaxDataBytes();
-  c.BEL = c.BEL_Ini = GetBatteryLife();
+  TCD_SET& c = session.gCalcSetup;
+  c.TotMEM = GetMaxDataBytes(session);
+  c.BEL = c.BEL_Ini = GetBatteryLife(session);
   c.SDT = now;
   c.SAR = gTypeTable[t].RSACN;
   c.LTP = 60;
@@ -140,8 +117,8 @@ void ResetCalculatorInputs(TDateTime now, RecorderSession& session) {
   c.P3St = "  -----";
 }
 
-int32_t EstimatedMeasurementCount() {
-  const std::string text = MBCalcResult.get().MF10St;
+int32_t EstimatedMeasurementCount(const RecorderSession& session) {
+  const std::string text = session.MBCalcResult.get().MF10St;
   size_t used = 0;
   long long v = 0;
   try {

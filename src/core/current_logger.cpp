@@ -16,7 +16,6 @@
 
 namespace velmora {
 
-TCD_SET gCalcSetup;
 
 namespace {
 TCurrentLogger& Existing(const std::unique_ptr<TCurrentLogger>& logger) {

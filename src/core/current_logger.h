@@ -21,7 +21,6 @@ inline constexpr uint16_t gMaxIndOldType16 = 575;
 inline constexpr uint16_t gMaxIndOldType19 = 200;
 inline constexpr uint16_t gMaxIndOldType1 = 397;
 
-extern TCD_SET gCalcSetup;  // calculator inputs
 
 // The program session's current recorder; std::logic_error before start-up has created it.
 TCurrentLogger& CurrentLogger();

@@ -61,7 +61,7 @@ const TFeatureITCV TFeatureRF{0x20, " RF", rfSupported};
 const TFeatureITCV TFeatureBigHrBuffer{0x40, " Long-ECG", bigHrBufferSupported};
 const TFeatureITCV TFeatureContinuous{0x05, " Cont.-Meas.", continuousSupported, continuousSubHeader};
 
-const std::array<const TFeatureITCV*, 8> gItcvFeatures = {
+const std::array<const TFeatureITCV* const, 8> gItcvFeatures = {
     &TFeatureSaveBuffer, &TFeatureNoAccelerationFilter, &TFeatureBlink,       &TFeatureBlinkOnTx, &TFeatureBlinkOnHrt,
     &TFeatureRF,         &TFeatureContinuous,           &TFeatureBigHrBuffer,
 };

@@ -14,6 +14,7 @@ namespace velmora {
 
 // Continuous-measurement period in seconds (one of the period table). Whether continuous
 // measurement runs in single-interval mode is gContinuousSingle of the measurement definition.
+// Program-wide as long as the measurement definition it belongs to (gMeasurementDefinition) is.
 extern uint16_t gContinuousPeriod;
 
 // A recorder feature switched on per interval by bits of the interval's options byte (ITCV).
@@ -46,7 +47,7 @@ extern const TFeatureITCV TFeatureRF;
 extern const TFeatureITCV TFeatureBigHrBuffer;
 extern const TFeatureITCV TFeatureContinuous;
 
-extern const std::array<const TFeatureITCV*, 8> gItcvFeatures;
+extern const std::array<const TFeatureITCV* const, 8> gItcvFeatures;
 
 // Class operations of continuous measurement beside its descriptor.
 struct TFeatureContinuousOps {

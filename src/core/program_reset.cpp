@@ -1,6 +1,5 @@
 #include "core/program_reset.h"
 
-#include "core/calculator_inputs.h"
 #include "core/current_logger.h"
 #include "core/features.h"
 #include "core/global_variables.h"
@@ -23,7 +22,6 @@ void ResetProgramSession() {
   gApplicationTitle.clear();
   gContinuousPeriod = 5;
   gMeasurementDefinition = TMeasurementDefinition{};
-  RestoreCalculatorStart();
 }
 
 }  // namespace velmora

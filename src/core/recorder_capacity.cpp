@@ -9,8 +9,6 @@
 
 namespace velmora {
 
-int32_t& gLastUplNrByte = gProgramSession.gLastUplNrByte;
-
 void GetRecorderCapacity(int32_t& m, int32_t& d, const RecorderSession& s) {
   const TCurrentLogger& l = CurrentLogger(s);
   const TLoggerType t = l.TypeNr();

@@ -15,7 +15,7 @@
 
 namespace velmora {
 
-const std::array<const char*, 45> gCalcHeaderTexts = {
+const std::array<const char* const, 45> gCalcHeaderTexts = {
     "   Temp   ",    "Temp &  Press",  " Temp   Depth", " Temp   Depth",  " Temp   Depth",
     "    CTD   ",    "  TD    GPS-A",  "    TD    ",    "    CTD   ",     "  TD      P&R",
     "  TD   Compas", "    TD-P&R   ",  " Temp   Depth", " Temp   Depth",  "  TD     Tilt",
@@ -63,10 +63,6 @@ bool TemperatureClamp::ClampToLimits(long double x) {
   ++gTocrClampCount;
   return true;
 }
-
-bool gTimeLinearOn = false;
-long double gTimeLinearMinutes = 1, gTimeLinearDays = 1, gTimeLinearStep = 0;
-TDuration gMeasDuration1, gMeasDuration2;
 
 namespace {
 
@@ -131,23 +127,22 @@ void SetupAlternatingIntervals(const TMeasurementDefinition& def, RecorderSessio
 
 uint8_t GetSequenceStep(const RegisterImage& image, int step) { return image.at(static_cast<size_t>(114 + step)); }
 
-void ResetTimeCorrection() {
-  gTimeLinearOn = false;
-  gTimeLinearMinutes = 1;
-  gTimeLinearDays = 1;
-  gTimeLinearStep = 0;
+void ResetTimeCorrection(RecorderSession& session) {
+  session.gTimeLinearOn = false;
+  session.gTimeLinearMinutes = 1;
+  session.gTimeLinearDays = 1;
+  session.gTimeLinearStep = 0;
 }
 
-void SetDurationsToOneDay() { gMeasDuration1 = gMeasDuration2 = {1, 24, 1440, 86400}; }
-void ClearDurations() { gMeasDuration1 = gMeasDuration2 = {}; }
-
-TGpsCodeFormats gGpsCodeFormats;
-bool gGpsUseCodeFormats = false;
+void SetDurationsToOneDay(RecorderSession& session) {
+  session.gMeasDuration1 = session.gMeasDuration2 = {1, 24, 1440, 86400};
+}
+void ClearDurations(RecorderSession& session) { session.gMeasDuration1 = session.gMeasDuration2 = {}; }
 
 bool ResetGpsSettings(RecorderSession& session) {
   session.gGpsSettings = {1, 0, 60, 20, 0};
-  gGpsCodeFormats = TGpsCodeFormats{};
-  gGpsUseCodeFormats = false;
+  session.gGpsCodeFormats = TGpsCodeFormats{};
+  session.gGpsUseCodeFormats = false;
   return false;
 }
 

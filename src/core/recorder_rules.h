@@ -7,13 +7,14 @@
 
 #include "core/calibration_ranges.h"
 #include "core/measurement_definition.h"
+#include "core/recorder_corrections.h"
 #include "core/recorder_session.h"
 #include "core/register_image.h"
 
 namespace velmora {
 
 // Calculator header per model (ordinal 0..44).
-extern const std::array<const char*, 45> gCalcHeaderTexts;
+extern const std::array<const char* const, 45> gCalcHeaderTexts;
 
 // The nearest count, upward first (up to gDefaultN), whose measurements end on a whole minute.
 int RoundCountToWholeMinute(uint16_t intervalSeconds, int count);
@@ -36,9 +37,6 @@ struct TemperatureClamp {
   // True when `value` was replaced by a limit (kept in gTocrLastValue); a limit itself counts.
   bool ClampToLimits(long double value);
 };
-
-// Bytes used in the recorder's memory as last read.
-extern int32_t& gLastUplNrByte;  // the program session's (see RecorderSession)
 
 // Measurements and bytes the current recorder's memory holds, by model, firmware and the
 // memory variant found at identification.
@@ -68,26 +66,15 @@ void SetupAlternatingIntervals(const TMeasurementDefinition& definition, Recorde
 // Interval type of step 1..14 of the sequence stored in a register image.
 uint8_t GetSequenceStep(const RegisterImage& image, int step);
 
-// Corrections that apply to one connected recorder, reset when a recorder connects. The
-// pressure and conductivity drifts live with their definitions (PressureSettings,
-// ConductivityDrift), which the connection and a type change reset.
-struct TDuration {
-  int64_t Days = 0, Hours = 0, Minutes = 0, Seconds = 0;
-};
-extern bool gTimeLinearOn;
-extern long double gTimeLinearMinutes, gTimeLinearDays, gTimeLinearStep;
-extern TDuration gMeasDuration1, gMeasDuration2;
-void ResetTimeCorrection();
-void SetDurationsToOneDay();
-void ClearDurations();
+// Corrections that apply to one connected recorder (the session's time correction and
+// durations), reset when a recorder connects. The pressure and conductivity drifts live with
+// their definitions (PressureSettings, ConductivityDrift), which the connection and a type
+// change reset.
+void ResetTimeCorrection(RecorderSession& session);
+void SetDurationsToOneDay(RecorderSession& session);
+void ClearDurations(RecorderSession& session);
 
-// GPS code formats of model 6 (the original's TFPS).
-struct TGpsCodeFormats {
-  uint8_t NS = 1, EW = 0, BK = 60, LK = 20, PRC = 0;
-};
-extern TGpsCodeFormats gGpsCodeFormats;
-extern bool gGpsUseCodeFormats;
-// The GPS defaults; always false.
+// The GPS defaults, the session's code formats included; always false.
 bool ResetGpsSettings(RecorderSession& session);
 
 // The conversion clock's start in `session` from the reconversion's start date and time, without delay.

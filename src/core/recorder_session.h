@@ -17,6 +17,7 @@
 #include "core/heart_filter_set.h"
 #include "core/interval_slot.h"
 #include "core/per_model_tables.h"
+#include "core/recorder_corrections.h"
 #include "core/register_image.h"
 #include "core/rid_calibration.h"
 #include "core/shared_records.h"
@@ -144,8 +145,31 @@ struct RecorderSession {
   TRangeBins gTempRangeBins, gPressRangeBins, gCondRangeBins, gLightRangeBins;
   // Every channel's calibration range is clamped (status 1) / taken from the previous (status 2).
   bool gOorCorrClamp = false, gOorCorrPrevious = false;
+  // The GPS receive codes of model 6 as the last image read gave them, and whether the
+  // user's codes replace them.
+  TGpsCodeFormats gGpsCodeFormats;
+  bool gGpsUseCodeFormats = false;
+  // The linear time correction the user set for this recorder (minutes over days, one
+  // minute every step seconds), and the durations the reconversion dialog starts from.
+  bool gTimeLinearOn = false;
+  long double gTimeLinearMinutes = 1, gTimeLinearDays = 1, gTimeLinearStep = 0;
+  TDuration gMeasDuration1, gMeasDuration2;
   // The last battery and memory estimate of the calculator.
   MBCalcResultStore MBCalcResult;
+  // The calculator's inputs for the current recorder, and the sensor calibration level they
+  // were made with.
+  TCD_SET gCalcSetup;
+  std::uint8_t gCalMinVersion = 1;
+  // Battery choices of the setup for this recorder: a recharge was checked, a battery life was set.
+  bool gRechargeChk = false, gBatteryLifeSet = false;
+  // The calculators' memory size in bytes and memory choice (-1: none yet) when no recorder is
+  // selected; the calculator parameters set them, a change of recorder type resets them.
+  std::int32_t gCalcMemorySize = 87236, gCalcMemoryMode = -1;
+  // Retransmissions of the new definition's last battery run, and the transmission time the
+  // settings block prints for the transmitter (model 29) and the acoustic heart-rate model (44).
+  std::int32_t gCalcBlocks = 0;
+  TDateTime gTransmissionDateTime = 0;
+  std::uint8_t gSatTagRunMode = 0;  // the satellite tag's run mode, kept from one estimate to the next
 
   // The timing of the sequence in gMidImage, as the conversion's clock reads it.
   TDateTime gReconStartDate = 0, gReconStartTime = 0;

@@ -20,9 +20,6 @@
 
 namespace velmora {
 
-TDateTime gTransmissionDateTime = 0;
-int32_t gCalcBlocks = 0;
-
 namespace {
 
 void line(std::string& out, std::string_view text) {
@@ -222,7 +219,7 @@ void acousticLines(std::string& out, const RegisterImage& image, std::string_vie
   } else {
     line(out, "\tTransmit offset (sec)       : " + std::to_string(image.at(196)));
     line(out, "\tReTransmit interval (min)   : " + std::to_string(image.at(197)));
-    line(out, "\tReTransmit each measurement : " + std::to_string(gCalcBlocks));
+    line(out, "\tReTransmit each measurement : " + std::to_string(session.gCalcBlocks));
   }
 }
 
@@ -243,7 +240,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
   Headers h = columnHeaders(image, l, first, session);
   line(out, "\tMeasurement start time     : " + TUtc::DateTimeToString(startTime, t, fs));
   if (t == KrestTxNr)
-    line(out, "\tTransmission time          : " + FormatDateTime("ddddd tt", gTransmissionDateTime, fs));
+    line(out, "\tTransmission time          : " + FormatDateTime("ddddd tt", session.gTransmissionDateTime, fs));
   line(out, "\t----------------------------------------------");
   line(out, "");
   line(out, "\tMeasurement settings:  [dd:hh:mm:ss] x number" + h.h1);

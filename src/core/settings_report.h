@@ -11,11 +11,6 @@
 
 namespace velmora {
 
-// Values of the recorder and of a new definition that the settings block prints for the
-// transmitter (model 29) and the acoustic heart-rate model (44).
-extern TDateTime gTransmissionDateTime;
-extern int32_t gCalcBlocks;                 // retransmissions of the new definition's last battery run
-
 // Appends the block describing the measurement definition of a register image to a report
 // text (lines ended by CR LF): start time and delay, one line per interval in use with its
 // options, the interval sequence and, for heart-rate recorders, the heart filter. `kind` is

@@ -63,12 +63,12 @@ void ReadExtraTempOrPressure(RecorderSession& session, std::span<const uint8_t> 
     ReadExtraTemperature(session, b);
 }
 
-void ReadPosition(const RegisterImage& image, const RecorderSession& session) {
+void ReadPosition(const RegisterImage& image, RecorderSession& session) {
   if (CurrentLogger(session).SerialNumber() > 645 && image.contains(29) && image[29] < 4)
-    gGpsCodeFormats = {image[25], image[26], image[27], image[28], image[29]};
+    session.gGpsCodeFormats = {image[25], image[26], image[27], image[28], image[29]};
   else
-    gGpsCodeFormats = TGpsCodeFormats{};
-  gGpsUseCodeFormats = false;
+    session.gGpsCodeFormats = TGpsCodeFormats{};
+  session.gGpsUseCodeFormats = false;
 }
 
 }  // namespace

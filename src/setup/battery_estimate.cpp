@@ -1,7 +1,6 @@
 #include "setup/battery_estimate.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -31,9 +30,6 @@ namespace {
 uint8_t Reg(const RegisterImage& image, std::size_t r) { return image.contains(r) ? image[r] : 0; }
 uint32_t Word(const RegisterImage& image, std::size_t r) { return Reg(image, r) | (Reg(image, r + 1) << 8); }
 uint32_t Bytes3(const RegisterImage& image, std::size_t r) { return Word(image, r) | (Reg(image, r + 2) << 16); }
-
-// The satellite tag's run mode is kept from one estimate to the next.
-std::atomic<uint8_t> gSatTagRunMode{0};
 
 void SetTiming(TCalcInterval& t, uint32_t h, uint32_t m, uint32_t s) {
   t.HmsSum = uint16_t(h + m + s);
@@ -116,7 +112,8 @@ bool DecodeIntervals(const RegisterImage& image, const TCalcRecorder& r, const T
   return primSecUsed;
 }
 
-void PrepareEstimation(const TCalcRecorder& r, const TEstimateSource& source, TBatteryEstimate& est) {
+void PrepareEstimation(const TCalcRecorder& r, const TEstimateSource& source, TBatteryEstimate& est,
+                       RecorderSession& session) {
   static const RegisterImage kEmpty;
   const RegisterImage& image = source.image ? *source.image : kEmpty;
   TMBCalcInput& in = est.input;
@@ -128,9 +125,9 @@ void PrepareEstimation(const TCalcRecorder& r, const TEstimateSource& source, TB
   in.TextKind = r.isLogicType() ? 1 : 2;
   if (IsSatelliteTagModel(r.type)) {
     switch (Reg(image, 37)) {
-      case 1: gSatTagRunMode = 0; break;
-      case 16: gSatTagRunMode = 1; break;
-      case 32: gSatTagRunMode = 2; break;
+      case 1: session.gSatTagRunMode = 0; break;
+      case 16: session.gSatTagRunMode = 1; break;
+      case 32: session.gSatTagRunMode = 2; break;
       default: break;
     }
   }
@@ -377,10 +374,10 @@ void EstimateReplay::run() {
   }
 }
 
-TBatteryEstimate EstimateBattery(const TCalcRecorder& recorder, const TEstimateSource& source,
+TBatteryEstimate EstimateBattery(const TCalcRecorder& recorder, const TEstimateSource& source, RecorderSession& session,
                                  const TMBC_RES& previous) {
   TBatteryEstimate est;
-  PrepareEstimation(recorder, source, est);
+  PrepareEstimation(recorder, source, est, session);
   TMBC_RES& res = est.result;
   res = previous;
   res.EndDT = est.input.StartTime;
@@ -402,14 +399,14 @@ TBatteryEstimate EstimateBattery(const TCalcRecorder& recorder, const TEstimateS
     est.unsupported = "This is not supported in battery calculation\rTerminating battery calculation";
     return est;
   }
-  EstimateReplay replay(recorder, source, est, gSatTagRunMode.load());
+  EstimateReplay replay(recorder, source, est, session.gSatTagRunMode);
   replay.run();
   return est;
 }
 
 TBatteryEstimate EstimateBatteryAndMemory(const TCalcRecorder& recorder, const TEstimateSource& source,
                                           RecorderSession& session) {
-  TBatteryEstimate est = EstimateBattery(recorder, source, session.MBCalcResult.get());
+  TBatteryEstimate est = EstimateBattery(recorder, source, session, session.MBCalcResult.get());
   session.MBCalcResult.publish(est.result);
   // Each estimate tells its own recorder's count: one that does not transmit leaves no earlier figure.
   session.gCalcBlocks2 = est.calcBlocks2;

@@ -79,12 +79,14 @@ uint16_t GetRsacCount(const RegisterImage& image, int type);
 bool DecodeIntervals(const RegisterImage& image, const TCalcRecorder& recorder, const TEstimateSource& source,
                      TCalcIntervals& intervals, TIntSeq& sequence);
 
-// The inputs of the replay.
-void PrepareEstimation(const TCalcRecorder& recorder, const TEstimateSource& source, TBatteryEstimate& estimate);
+// The inputs of the replay; the satellite tag's run mode of the image is kept in `session`.
+void PrepareEstimation(const TCalcRecorder& recorder, const TEstimateSource& source, TBatteryEstimate& estimate,
+                       RecorderSession& session);
 
-// PrepareEstimation and the replay. `previous` gives the fields a run does
-// not reset (P4, P5, the texts, BatteryFullyCharged).
-TBatteryEstimate EstimateBattery(const TCalcRecorder& recorder, const TEstimateSource& source,
+// PrepareEstimation and the replay; the satellite tag's run mode comes from `session`, which
+// keeps it from one estimate to the next. `previous` gives the fields a run does not reset
+// (P4, P5, the texts, BatteryFullyCharged).
+TBatteryEstimate EstimateBattery(const TCalcRecorder& recorder, const TEstimateSource& source, RecorderSession& session,
                                  const TMBC_RES& previous = {});
 
 // Runs the estimate and publishes its result in the session's MBCalcResult; an

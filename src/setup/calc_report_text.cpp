@@ -34,7 +34,7 @@ TCalcReportContext ProgramReportContext(TDateTime now, const UserSettings& setti
   c.decimalMode = settings.datFormat.gDatDecimalPoint;
   c.appTitle = applicationTitle();
   c.now = now;
-  c.nmsSimple = NmsSimple;
+  c.nmsSimple = settings.calculator.NmsSimple;
   c.satTagSetup = session.gSatTagSetup;
   // What the encoder writes from the definition is printed as it is written.
   const TSatTagSettings& tag = gMeasurementDefinition.NmsSatTagSettings;

@@ -11,6 +11,7 @@
 #include "core/model_set.h"
 #include "core/register_image.h"
 #include "core/shared_records.h"
+#include "core/user_settings.h"
 #include "core/subsystem_services.h"
 #include "core/user_settings.h"
 #include "setup/calc_recorder.h"

@@ -159,7 +159,8 @@ std::optional<TNmsSimulation>& NmsCalcResult() {
 }
 
 TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs& inputs, const std::string& folder,
-                              const RegisterImage& settingsImage, const std::function<void(RegisterImage&)>& encode) {
+                              const RegisterImage& settingsImage, const std::function<void(RegisterImage&)>& encode,
+                              RecorderSession& session) {
   const TCalcRecorder& r = c.recorder;
   TNmsReport report;
   const std::string name = r.notSelected ? std::string(gTypeFileNames[r.type]) : r.recorderName;
@@ -181,7 +182,7 @@ TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs&
     return report;
   }
   // The settings lines below tell the retransmissions the run counted.
-  if (sim.calcBlocks) gCalcBlocks = *sim.calcBlocks;
+  if (sim.calcBlocks) session.gCalcBlocks = *sim.calcBlocks;
   RegisterImage image = settingsImage;  // the report's own copy
   if (encode) encode(image);
   const TextLines lines = NmsReportText(c, inputs, sim, image, report.fileName);
@@ -198,9 +199,9 @@ TNmsReport WriteProgramNmsCalcReport(TDateTime now, const std::filesystem::path&
                                      const UserSettings& settings, RecorderSession& session) {
   const std::filesystem::path& folder = GetProgramDefinitionFiles().nmsFolder;
   if (folder.empty()) throw std::logic_error("The NMS folder has not been set");
-  TNmsCalcInputs inputs = NmsCalcInputsFrom(gMeasurementDefinition, gCalcSetup, now);
+  TNmsCalcInputs inputs = NmsCalcInputsFrom(gMeasurementDefinition, session.gCalcSetup, now);
   inputs.continuousPeriod = gContinuousPeriod;
-  inputs.calcMemorySize = gCalcMemorySize;
+  inputs.calcMemorySize = session.gCalcMemorySize;
   inputs.dremoTemperature = settings.sensorOptions.gDremoTemperature;
   const auto encode = [&session, &programDir](RegisterImage& image) {
     const TCurrentLogger& logger = CurrentLogger(session);
@@ -210,12 +211,12 @@ TNmsReport WriteProgramNmsCalcReport(TDateTime now, const std::filesystem::path&
     EncodeMeasurementSetup(image, gMeasurementDefinition, CurrentLogger(session), ProgramEncoderContext(session));
   };
   TNmsReport report = WriteNmsCalcReport(ProgramReportContext(now, settings, session), inputs, folder.string(),
-                                         session.gSettingsImage, encode);
+                                         session.gSettingsImage, encode, session);
   // The summary written after the start tells the battery at the start of measuring and the
   // memory the run counted with, as this report does.
   if (report.simulation) {
-    gCalcSetup.TotMEM = report.simulation->totMem;
-    gCalcSetup.BEL = report.simulation->bel;
+    session.gCalcSetup.TotMEM = report.simulation->totMem;
+    session.gCalcSetup.BEL = report.simulation->bel;
   }
   return report;
 }

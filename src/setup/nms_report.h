@@ -29,16 +29,18 @@ TextLines NmsReportText(const TCalcReportContext& c, const TNmsCalcInputs& input
 // is selected, else the recorder's name), runs the simulation and writes the
 // report. `encode` fills a copy of `settingsImage` from the definition.
 // When the old file cannot be replaced the "File handle error" box is shown
-// and nothing is computed.
+// and nothing is computed. The retransmissions the run counted are kept in
+// `session`, the session of the context, whose settings lines print them.
 TNmsReport WriteNmsCalcReport(const TCalcReportContext& c, const TNmsCalcInputs& inputs, const std::string& folder,
-                              const RegisterImage& settingsImage, const std::function<void(RegisterImage&)>& encode);
+                              const RegisterImage& settingsImage, const std::function<void(RegisterImage&)>& encode,
+                              RecorderSession& session);
 
 // The report as a setup dialog's OK asks for it: the program's measurement
-// definition and calculator inputs (gCalcSetup, gContinuousPeriod,
-// gCalcMemorySize), the program's report context, the NMS folder of the main
-// window, and a copy of gSettingsImage encoded for the current recorder with the
-// correction heart filter of the program folder `programDir` when there is one.
-// Throws what the encoding throws (a heart filter not known for the firmware).
+// definition, the session's calculator inputs (gCalcSetup, gCalcMemorySize) and
+// gContinuousPeriod, the report context of the session and the user's settings, the
+// NMS folder of the main window, and a copy of gSettingsImage encoded for the current
+// recorder with the correction heart filter of the program folder `programDir` when
+// there is one. Throws what the encoding throws (a heart filter not known for the firmware).
 TNmsReport WriteProgramNmsCalcReport(TDateTime now, const std::filesystem::path& programDir,
                                      const UserSettings& settings, RecorderSession& session = ProgramSession());
 

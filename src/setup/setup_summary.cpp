@@ -234,7 +234,7 @@ TSetupSummaryInputs ProgramSummaryInputs(uint32_t baudRate, int32_t newSequenceN
   TSetupSummaryInputs in;
   in.intervals = def.NmsIntervals;
   in.sequence = def.NmsCalcIntSeq;
-  in.setup = gCalcSetup;
+  in.setup = session.gCalcSetup;
   const std::optional<TNmsSimulation>& nms = NmsCalcResult();
   in.nms = nms ? &*nms : nullptr;
   in.recVersionText = session.gRecVersionText;

@@ -13,7 +13,7 @@ namespace velmora {
 class ProgramStartShell : public StartShell {
  public:
   // The shell reads the recorder of `session`, the one the start worker writes, and reports in
-  // the user's `settings`.
+  // the user's `settings` with their calculator choices.
   ProgramStartShell(uint32_t baudRate, std::function<TDateTime()> now, const UserSettings& settings,
                     RecorderSession& session = ProgramSession());
 

@@ -132,8 +132,8 @@ void TakeSequenceOfImage(ConversionJob& job, RecorderSession& session) {
   if (IsUsbLineModel(type)) job.intervals.gIntervalSlots = SlotRecordsFromImage(job.recorder.mid, session);
   // The GPS receive codes as the connect read them or the user set them since.
   if (IsGpsModel(type)) {
-    const TGpsCodeFormats& c = gGpsCodeFormats;
-    job.gpsCodes = GpsCodeChoice{{c.NS, c.EW, c.BK, c.LK, c.PRC}, gGpsUseCodeFormats};
+    const TGpsCodeFormats& c = session.gGpsCodeFormats;
+    job.gpsCodes = GpsCodeChoice{{c.NS, c.EW, c.BK, c.LK, c.PRC}, session.gGpsUseCodeFormats};
   }
   job.gConvNewData = true;
 }

@@ -180,7 +180,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   view_.RefreshMenus();
   CreateFolder(gTypeDir);
   RefreshCaption();
-  gCalcMemoryMode = -1;
+  session_.gCalcMemoryMode = -1;
   SetDefaultRecVersion();
   SetCalculatorMemoryOfModel();
   session_.gFlashErasePostTest = true;
@@ -248,18 +248,18 @@ void TMainForm::SetDefaultRecVersion(bool sessionFlags) {
   if (SetsSubTypeByEdition(type)) logger.SetSubTypeActive(gApplicationType == atQuorra);
   if (sessionFlags) SetDefaultFirmwareFlags(session_, type);
   // The QBX Wisk assumed outside the Quorra edition is the firmware-14 one with the larger memory.
-  if (type == QBXWiskNr && gApplicationType != atQuorra) gCalcMemoryMode = 1;
+  if (type == QBXWiskNr && gApplicationType != atQuorra) session_.gCalcMemoryMode = 1;
   logger.SetRecVersion(version);
   int32_t maxMeasurements = 0;
-  GetRecorderCapacity(maxMeasurements, gCalcMemorySize);
+  GetRecorderCapacity(maxMeasurements, session_.gCalcMemorySize);
   SetRawCountLimits();
 }
 
 // The 64 MiB recorder offers one memory only: the calculators start from it.
 void TMainForm::SetCalculatorMemoryOfModel(bool sessionFlags) {
   if (!HasSingleLargeMemory(CurrentLogger().TypeNr())) return;
-  gCalcMemoryMode = 1;
-  gCalcMemorySize = 67108864;
+  session_.gCalcMemoryMode = 1;
+  session_.gCalcMemorySize = 67108864;
   if (sessionFlags) session_.gUsbTypeReg2 = true;
 }
 
@@ -302,7 +302,7 @@ void TMainForm::ShowRecorderType(TLoggerType type, bool closeChildren) {
   logger.RecorderNotSelected = true;
   logger.SetSequenceNumber(-1);
   ResetModelChoices();
-  gCalcMemoryMode = -1;
+  session_.gCalcMemoryMode = -1;
   SetDefaultRecVersion(false);
   session_.gFlashErasePostTest = true;
   SetCalculatorMemoryOfModel(false);
@@ -343,8 +343,8 @@ void TMainForm::ResetModelChoices() {
   // The drifts the dialogs keep for the conversions end with the model they were chosen for.
   ResetPressureDrift(PressureDefinitionSettings());
   SensorDefinitionSettings().condDrift = ConductivityDrift{};
-  ResetTimeCorrection();
-  SetDurationsToOneDay();
+  ResetTimeCorrection(session_);
+  SetDurationsToOneDay(session_);
   TMeasurementDefinition& definition = gMeasurementDefinition;
   definition.NmsMultiMode = false;
   definition.gBlinkOn = false;
@@ -370,7 +370,7 @@ void TMainForm::ForgetRecorderFlags() {
   session.gMeasBytesCorrected = false;
   session.gEncodeFlag = true;
   session.gRechargeable = session.gOldFwCharged = false;
-  gRechargeChk = false;
+  session.gRechargeChk = false;
   gMeasurementDefinition.gRechargeChk = false;
   settings_.sensorOptions.gTiltChk2 = settings_.sensorOptions.gTiltChb = false;
   gAskCalcParameters = true;
@@ -462,10 +462,10 @@ void TMainForm::SetLink(MainFormLink* link) {
   link_->SelectModel(CurrentLogger().TypeNr());  // the model made current at start-up
 }
 
-// The calculator and the reports read these choices from the program state.
+// The calculator and the reports read these choices from the user's settings.
 void TMainForm::ApplyCalculatorChoices() const {
-  gBatt100 = typeIni.gBatt100;
-  NmsSimple = typeIni.NmsSimple;
+  settings_.calculator.gBatt100 = typeIni.gBatt100;
+  settings_.calculator.NmsSimple = typeIni.NmsSimple;
 }
 
 void TMainForm::WriteTemplateListFile(bool onlyOne, std::span<const TemplateListEntry> listed) {

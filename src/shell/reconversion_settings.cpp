@@ -32,10 +32,11 @@ ReconversionDefinition CurrentReconversionDefinition(const TMainForm& form) {
   d.gLastReconStartNr = ini.gLastReconStartNr;
   d.gLastReconEndNr = ini.gLastReconEndNr;
   d.gOorUor = ini.gOorUor;
-  d.gTimeLinearOn = gTimeLinearOn;
-  d.gTimeLinearMinutes = int32_t(gTimeLinearMinutes);
-  d.gTimeLinearDays = uint16_t(gTimeLinearDays);
-  d.gTimeLinearStep = int32_t(gTimeLinearStep);
+  const RecorderSession& session = form.Session();
+  d.gTimeLinearOn = session.gTimeLinearOn;
+  d.gTimeLinearMinutes = int32_t(session.gTimeLinearMinutes);
+  d.gTimeLinearDays = uint16_t(session.gTimeLinearDays);
+  d.gTimeLinearStep = int32_t(session.gTimeLinearStep);
   return d;
 }
 
@@ -54,10 +55,11 @@ void TakeReconversionDefinition(TMainForm& form, const ReconversionDefinition& d
   ini.gLastReconStartNr = d.gLastReconStartNr;
   ini.gLastReconEndNr = d.gLastReconEndNr;
   ini.gOorUor = d.gOorUor;
-  gTimeLinearOn = d.gTimeLinearOn;
-  gTimeLinearMinutes = d.gTimeLinearMinutes;
-  gTimeLinearDays = d.gTimeLinearDays;
-  gTimeLinearStep = d.gTimeLinearStep;
+  RecorderSession& session = form.Session();
+  session.gTimeLinearOn = d.gTimeLinearOn;
+  session.gTimeLinearMinutes = d.gTimeLinearMinutes;
+  session.gTimeLinearDays = d.gTimeLinearDays;
+  session.gTimeLinearStep = d.gTimeLinearStep;
 }
 
 ReconversionContext CurrentReconversionContext(const RecorderSession& session) {
@@ -71,7 +73,7 @@ ReconversionContext CurrentReconversionContext(const RecorderSession& session) {
   c.rbdValuesOffered = session.gOorCorrPrevious;
   c.connectionTimeKnown = session.gClockRecord.PcTime != 0;
   c.temperatureCorrectionShown = (IsBirdModel(type) || gPressureTypes[type]) && gApplicationType != atQuorra;
-  c.lastDurationDays = gMeasDuration1.Days;
+  c.lastDurationDays = session.gMeasDuration1.Days;
   return c;
 }
 

@@ -118,11 +118,11 @@ void KeepAcousticTransmitSettings(RecorderSession& session) {
 
 // The drift and time corrections chosen before belong to the data of the recorder they were
 // chosen for.
-void ForgetEarlierCorrections() {
+void ForgetEarlierCorrections(RecorderSession& session) {
   ResetPressureDrift(PressureDefinitionSettings());
   SensorDefinitionSettings().condDrift = ConductivityDrift{};
-  ResetTimeCorrection();
-  SetDurationsToOneDay();
+  ResetTimeCorrection(session);
+  SetDurationsToOneDay(session);
 }
 
 }  // namespace
@@ -172,7 +172,7 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   // connection or file left in the session.
   LoadRidCalibration(session_);
   ClearPressureCorrections(*this);
-  ForgetEarlierCorrections();
+  ForgetEarlierCorrections(session_);
   KeepAcousticTransmitSettings(session_);
   return true;
 }

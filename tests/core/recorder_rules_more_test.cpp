@@ -27,9 +27,9 @@ class RecorderRuleState : public test::CoreStateTest {
     box = std::make_shared<HeadlessMessageBox>();
     SetMessageBoxService(box);
     ProgramSession().gOorShow = true;
-    gRechargeChk = gBatteryLifeSet = gBatt100 = false;
+    ProgramSession().gRechargeChk = ProgramSession().gBatteryLifeSet = ProgramSettings().calculator.gBatt100 = false;
     ProgramSession().gUseRbd = false;
-    gCalcSetup = {};
+    ProgramSession().gCalcSetup = {};
   }
   void TearDown() override {
     SetMessageBoxService(nullptr);
@@ -107,46 +107,49 @@ TEST_F(RecorderRuleState, CalculatorInputsOfAConnectedRecorder) {
   TMBC_RES half;
   half.BLN_H = 0x80;
   half.BLN_L = 0x00;
-  MBCalcResult.set(half);
-  InitCalculatorInputs(EncodeDate(2026, 12, 14));
-  EXPECT_EQ(gCalcSetup.TotMEM, 130751);
-  EXPECT_EQ(gCalcSetup.TLife, 46750);
-  EXPECT_EQ(gCalcSetup.BEL, 23375);  // 46750 * 32768 / 65535, rounded
-  EXPECT_EQ(gCalcSetup.Header, " Temp   Depth");
-  EXPECT_EQ(gCalcSetup.P1St, "  Temp.");
-  EXPECT_EQ(gCalcSetup.P2St, "  Depth");
-  EXPECT_EQ(gCalcSetup.SAR, 10);
-  EXPECT_EQ(gCalMinVersion, 1);
-  gBatt100 = true;
-  gBatteryLifeSet = true;
-  InitCalculatorInputs(0);
-  EXPECT_EQ(gCalcSetup.BEL, 46750);
+  RecorderSession& session = ProgramSession();
+  UserSettings& settings = ProgramSettings();
+  session.MBCalcResult.set(half);
+  InitCalculatorInputs(EncodeDate(2026, 12, 14), settings, session);
+  EXPECT_EQ(session.gCalcSetup.TotMEM, 130751);
+  EXPECT_EQ(session.gCalcSetup.TLife, 46750);
+  EXPECT_EQ(session.gCalcSetup.BEL, 23375);  // 46750 * 32768 / 65535, rounded
+  EXPECT_EQ(session.gCalcSetup.Header, " Temp   Depth");
+  EXPECT_EQ(session.gCalcSetup.P1St, "  Temp.");
+  EXPECT_EQ(session.gCalcSetup.P2St, "  Depth");
+  EXPECT_EQ(session.gCalcSetup.SAR, 10);
+  EXPECT_EQ(session.gCalMinVersion, 1);
+  settings.calculator.gBatt100 = true;
+  session.gBatteryLifeSet = true;
+  InitCalculatorInputs(0, settings, session);
+  EXPECT_EQ(session.gCalcSetup.BEL, 46750);
   l.RecorderNotSelected = true;
-  ResetCalculatorInputs(EncodeDate(2026, 12, 14), ProgramSession());
-  EXPECT_EQ(gCalcSetup.LTP, 60);
-  EXPECT_EQ(gCalcSetup.P3St, "  -----");
+  ResetCalculatorInputs(EncodeDate(2026, 12, 14), session, ProgramSession());
+  EXPECT_EQ(session.gCalcSetup.LTP, 60);
+  EXPECT_EQ(session.gCalcSetup.P3St, "  -----");
   EXPECT_FALSE(l.SubTypeActive());
   Use(QBXTiskNr, 10);
-  ResetCalculatorInputs(0, ProgramSession());
+  ResetCalculatorInputs(0, session, ProgramSession());
   EXPECT_TRUE(ProgramSession().gCurrentLogger->SubTypeActive());
   EXPECT_EQ(ProgramSession().gSensorMode, 1);
-  EXPECT_EQ(gCalcSetup.ST, 1);
+  EXPECT_EQ(session.gCalcSetup.ST, 1);
 }
 
 TEST_F(RecorderRuleState, EstimatedCountAndGpsDefaults) {
+  RecorderSession& session = ProgramSession();
   TMBC_RES counted;
   counted.MF10St = "12345";
-  MBCalcResult.set(counted);
-  EXPECT_EQ(EstimatedMeasurementCount(), 12345);
+  session.MBCalcResult.set(counted);
+  EXPECT_EQ(EstimatedMeasurementCount(session), 12345);
   counted.MF10St = "n/a";
-  MBCalcResult.set(counted);
-  EXPECT_THROW(EstimatedMeasurementCount(), std::invalid_argument);
+  session.MBCalcResult.set(counted);
+  EXPECT_THROW(EstimatedMeasurementCount(session), std::invalid_argument);
   ProgramSession().gGpsSettings = {9, 9, 9, 9, 9};
-  gGpsUseCodeFormats = true;
-  EXPECT_FALSE(ResetGpsSettings(ProgramSession()));
+  session.gGpsUseCodeFormats = true;
+  EXPECT_FALSE(ResetGpsSettings(sessionProgramSession()));
   EXPECT_EQ(ProgramSession().gGpsSettings[2], 60);
-  EXPECT_EQ(gGpsCodeFormats.LK, 20);
-  EXPECT_FALSE(gGpsUseCodeFormats);
+  EXPECT_EQ(session.gGpsCodeFormats.LK, 20);
+  EXPECT_FALSE(session.gGpsUseCodeFormats);
 }
 
 TEST_F(RecorderRuleState, TemplateName) {

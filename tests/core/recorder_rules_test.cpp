@@ -20,7 +20,7 @@ class RecorderRules : public test::CoreStateTest {
   void SetUp() override {
     CoreStateTest::SetUp();
     ProgramSession().gEncodeFlag = true;
-    gLastUplNrByte = 0;
+    ProgramSession().gLastUplNrByte = 0;
     ProgramSession().gMeasBytesCorrected = false;
     gMeasurementDefinition = TMeasurementDefinition{};
   }
@@ -117,15 +117,15 @@ TEST_F(RecorderRules, UsedBytesCheckAllowsTenBytesOfSlack) {
   auto box = std::make_shared<HeadlessMessageBox>();
   SetMessageBoxService(box);
   Use(QBXVessaNr, 21);  // 130751 bytes
-  gLastUplNrByte = 130751 + 10;
+  ProgramSession().gLastUplNrByte = 130751 + 10;
   EXPECT_TRUE(CheckMeasBytesUsed(true, true, true));
   EXPECT_FALSE(ProgramSession().gMeasBytesCorrected);
-  gLastUplNrByte = 130751 + 11;
+  ProgramSession().gLastUplNrByte = 130751 + 11;
   EXPECT_FALSE(CheckMeasBytesUsed(false, true, false));
-  EXPECT_EQ(gLastUplNrByte, 130762);
+  EXPECT_EQ(ProgramSession().gLastUplNrByte, 130762);
   EXPECT_FALSE(CheckMeasBytesUsed(true, true, true));
   EXPECT_TRUE(ProgramSession().gMeasBytesCorrected);
-  EXPECT_EQ(gLastUplNrByte, 130751);
+  EXPECT_EQ(ProgramSession().gLastUplNrByte, 130751);
   const auto shown = box->Presented();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].caption, "Wrong MID-number of meas.bytes used");
@@ -210,13 +210,14 @@ TEST_F(RecorderRules, RecorderStateAndResets) {
   EXPECT_EQ(GetRecorderState(), 2);
   ProgramSession().gConnected = true;
   EXPECT_EQ(GetRecorderState(), 3);
-  gTimeLinearOn = true;
-  gTimeLinearDays = 5;
-  ResetTimeCorrection();
-  EXPECT_FALSE(gTimeLinearOn);
-  EXPECT_EQ(gTimeLinearDays, 1);
-  SetDurationsToOneDay();
-  EXPECT_EQ(gMeasDuration2.Seconds, 86400);
-  ClearDurations();
-  EXPECT_EQ(gMeasDuration1.Minutes, 0);
+  RecorderSession& session = ProgramSession();
+  session.gTimeLinearOn = true;
+  session.gTimeLinearDays = 5;
+  ResetTimeCorrection(session);
+  EXPECT_FALSE(session.gTimeLinearOn);
+  EXPECT_EQ(session.gTimeLinearDays, 1);
+  SetDurationsToOneDay(session);
+  EXPECT_EQ(session.gMeasDuration2.Seconds, 86400);
+  ClearDurations(session);
+  EXPECT_EQ(session.gMeasDuration1.Minutes, 0);
 }

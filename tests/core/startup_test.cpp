@@ -113,20 +113,22 @@ TEST_F(StartUpTest, ModelTableCheckRunsAtStartUp) {
 TEST_F(StartUpTest, AFreshSessionForgetsTheCalculatorsLastRecorder) {
   MakeLogger(QBXVessaNr, 20, 1234);
   SwitchSessionModel(ProgramSession(), QBXVessaNr);
-  InitCalculatorInputs(EncodeDate(2026, 12, 14));
-  gCalcMemoryMode = 1;
-  gBatt100 = true;
-  ASSERT_NE(gCalcSetup.TotMEM, 0);
-  ASSERT_NE(gCalcSetup.SAR, 0);
+  RecorderSession& session = ProgramSession();
+  UserSettings& settings = ProgramSettings();
+  InitCalculatorInputs(EncodeDate(2026, 12, 14), settings, session);
+  session.gCalcMemoryMode = 1;
+  settings.calculator.gBatt100 = true;
+  ASSERT_NE(session.gCalcSetup.TotMEM, 0);
+  ASSERT_NE(session.gCalcSetup.SAR, 0);
 
   ResetProgramSession();
-  EXPECT_EQ(gCalcSetup.TotMEM, 0);
-  EXPECT_EQ(gCalcSetup.SAR, 0);
-  EXPECT_EQ(gCalcSetup.BEL, 0);
-  EXPECT_TRUE(gCalcSetup.Header.empty());
-  EXPECT_EQ(gCalcMemoryMode, -1);
-  EXPECT_EQ(gCalcMemorySize, 87236);
-  EXPECT_FALSE(gBatt100);
+  EXPECT_EQ(session.gCalcSetup.TotMEM, 0);
+  EXPECT_EQ(session.gCalcSetup.SAR, 0);
+  EXPECT_EQ(session.gCalcSetup.BEL, 0);
+  EXPECT_TRUE(session.gCalcSetup.Header.empty());
+  EXPECT_EQ(session.gCalcMemoryMode, -1);
+  EXPECT_EQ(session.gCalcMemorySize, 87236);
+  EXPECT_FALSE(settings.calculator.gBatt100);
 }
 
 }  // namespace

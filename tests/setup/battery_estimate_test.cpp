@@ -57,7 +57,8 @@ TEST(BatteryEstimate, BatteryAtStartFromRegisters16And17) {
   RegisterImage image = Image(27);
   image[17] = 0x80;
   image[16] = 0x00;
-  const TBatteryEstimate est = EstimateBattery(r, Source(image, 0));
+  RecorderSession session;
+  const TBatteryEstimate est = EstimateBattery(r, Source(image, 0), session);
   EXPECT_NEAR(double(est.input.BatteryAtInit), 32768.0 / 65535 * r.batteryLife, 1e-6);
   EXPECT_EQ(est.result.BSP, 500);
   // Nothing recorded and no time since: the level read is the level written back.
@@ -66,7 +67,7 @@ TEST(BatteryEstimate, BatteryAtStartFromRegisters16And17) {
   EXPECT_EQ(est.result.BEUsed, 0);
 
   image[16] = image[17] = 0xFF;
-  const TBatteryEstimate full = EstimateBattery(r, Source(image, 0));
+  const TBatteryEstimate full = EstimateBattery(r, Source(image, 0), session);
   EXPECT_EQ(full.result.BSP, 1000);
   EXPECT_EQ(full.result.BLN_H, 0xFF);
   EXPECT_EQ(full.result.BLN_L, 0xFF);
@@ -75,7 +76,8 @@ TEST(BatteryEstimate, BatteryAtStartFromRegisters16And17) {
 TEST(BatteryEstimate, ReplayStopsAtTheBytesUsed) {
   const TCalcRecorder r = CalcRecorderFor(42, 1);
   const RegisterImage image = Image(42);
-  const TBatteryEstimate est = EstimateBattery(r, Source(image, 2000));
+  RecorderSession session;
+  const TBatteryEstimate est = EstimateBattery(r, Source(image, 2000), session);
   EXPECT_EQ(est.result.Total_Meas, 1000);  // 2 bytes a measurement
   EXPECT_EQ(est.result.Total_Byte, 2000);
   EXPECT_EQ(est.result.MF10St, "1000");
@@ -85,9 +87,10 @@ TEST(BatteryEstimate, ReplayStopsAtTheBytesUsed) {
 }
 
 TEST(BatteryEstimate, UnsupportedModelsKeepAFullBattery) {
+  RecorderSession session;
   for (int type : {24, 30}) {
     const RegisterImage image = Image(type);
-    const TBatteryEstimate est = EstimateBattery(CalcRecorderFor(type, 1), Source(image, 500));
+    const TBatteryEstimate est = EstimateBattery(CalcRecorderFor(type, 1), Source(image, 500), session);
     EXPECT_TRUE(est.unsupported);
     EXPECT_EQ(est.result.BLN_H, 255);
     EXPECT_EQ(est.result.BLN_L, 255);
@@ -98,17 +101,18 @@ TEST(BatteryEstimate, UnsupportedModelsKeepAFullBattery) {
 TEST(BatteryEstimate, EveryReplayEnds) {
   // An activity model with an interval kind it has no rule for, a GPS
   // definition of an unknown kind, a zero interval: each replay ends.
+  RecorderSession session;
   for (int type : {36, 40, 43, 6, 2, 19}) {
     SCOPED_TRACE(type);
     RegisterImage image = Image(type);
     TEstimateSource s = Source(image, 100000);
     s.supportsPrimarySecondary = true;
     for (auto& slot : s.intervalSlots) slot = {.Enabled = true, .Extra = 3};  // secondary interval: kind 2
-    const TBatteryEstimate est = EstimateBattery(CalcRecorderFor(type, 40), s);
+    const TBatteryEstimate est = EstimateBattery(CalcRecorderFor(type, 40), s, session);
     EXPECT_FALSE(est.unsupported);
     RegisterImage zero = Image(type);
     for (int i = 0; i < 7; ++i) zero[66 + 7 * i + 1] = 0;
-    EXPECT_FALSE(EstimateBattery(CalcRecorderFor(type, 40), Source(zero, 100000)).unsupported);
+    EXPECT_FALSE(EstimateBattery(CalcRecorderFor(type, 40), Source(zero, 100000), session).unsupported);
   }
 }
 

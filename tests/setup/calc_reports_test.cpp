@@ -1169,7 +1169,8 @@ class CalcReportsTest : public ::testing::Test {
 
   void ExpectNms(const Case& c, const std::string& golden) {
     Use(c);
-    const TNmsReport report = WriteNmsCalcReport(c.context, c.inputs, folder_.string(), c.settings, {});
+    const TNmsReport report =
+        WriteNmsCalcReport(c.context, c.inputs, folder_.string(), c.settings, {}, ProgramSession());
     ASSERT_FALSE(report.error) << *report.error;
     EXPECT_EQ(ReadBytes(report.fileName), Golden(golden, report.fileName));
     ExpectWorkedRuns(ReadBytes(report.fileName), golden);
@@ -1178,7 +1179,8 @@ class CalcReportsTest : public ::testing::Test {
   // The report from the estimate's title on: the golden holds only that part.
   void ExpectNmsEstimate(const Case& c, const std::string& golden) {
     Use(c);
-    const TNmsReport report = WriteNmsCalcReport(c.context, c.inputs, folder_.string(), c.settings, {});
+    const TNmsReport report =
+        WriteNmsCalcReport(c.context, c.inputs, folder_.string(), c.settings, {}, ProgramSession());
     ASSERT_FALSE(report.error) << *report.error;
     const std::string written = ReadBytes(report.fileName);
     const auto from = written.find("\tEstimated time duration and battery usage for NMS\r\n");
@@ -1210,7 +1212,7 @@ class CalcReportsTest : public ::testing::Test {
   // As a start does: the .NMS report first, whose run the summary reads.
   void ExpectRdt(const Case& c, const std::string& golden, bool multiple) {
     Use(c);
-    ASSERT_FALSE(WriteNmsCalcReport(c.context, c.inputs, folder_.string(), c.settings, {}).error);
+    ASSERT_FALSE(WriteNmsCalcReport(c.context, c.inputs, folder_.string(), c.settings, {}, ProgramSession()).error);
     ASSERT_TRUE(NmsCalcResult().has_value());
     const TNmsSimulation sim = *NmsCalcResult();
     TSetupSummaryInputs in = SummaryInputs(c, sim, multiple);
@@ -1454,8 +1456,8 @@ TEST_F(CalcReportsTest, NmsEncodesACopyOfTheSettingsImage) {
   RegisterImage settings = c.settings;
   const RegisterImage before = settings;
   // The report shows the encoded seconds of interval 1.
-  const TNmsReport report =
-      WriteNmsCalcReport(c.context, c.inputs, folder_.string(), settings, [](RegisterImage& image) { image[70] = 42; });
+  const TNmsReport report = WriteNmsCalcReport(
+      c.context, c.inputs, folder_.string(), settings, [](RegisterImage& image) { image[70] = 42; }, ProgramSession());
   ASSERT_FALSE(report.error);
   EXPECT_NE(ReadBytes(report.fileName).find("\t1. interval period   :     00:01:42  x      1\r\n"), std::string::npos);
   EXPECT_EQ(settings, before);
@@ -1465,13 +1467,13 @@ TEST_F(CalcReportsTest, NmsThatCannotBeReplacedComputesNothing) {
   const Case c = SingleIntervalTemperature();
   Use(c);
   const RegisterImage settings = c.settings;
-  ASSERT_FALSE(WriteNmsCalcReport(c.context, c.inputs, folder_.string(), settings, {}).error);
+  ASSERT_FALSE(WriteNmsCalcReport(c.context, c.inputs, folder_.string(), settings, {}, ProgramSession()).error);
   ASSERT_TRUE(NmsCalcResult().has_value());
   // A folder in the report's place cannot be removed.
   const fs::path blocked = folder_ / "TarvikT.NMS";
   fs::remove(blocked);
   fs::create_directories(blocked / "inside");
-  const TNmsReport report = WriteNmsCalcReport(c.context, c.inputs, folder_.string(), settings, {});
+  const TNmsReport report = WriteNmsCalcReport(c.context, c.inputs, folder_.string(), settings, {}, ProgramSession());
   ASSERT_TRUE(report.error);
   EXPECT_FALSE(report.simulation);
   EXPECT_FALSE(NmsCalcResult().has_value());  // no earlier figures for the summary
@@ -1685,14 +1687,14 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
   for (std::size_t step = 1; step <= 14; ++step) def.NmsIntSeq[step] = uint8_t(step % 2 ? 1 : 2);
   def.NmsIntervals = c.inputs.intervals;
   def.NmsCalcIntSeq = c.inputs.sequence;
-  gCalcSetup = c.inputs.setup;
+  ProgramSession().gCalcSetup = c.inputs.setup;
   AllocateRegisterImages(gTypeTable[3].MaxInd, gTypeTable[3].MaxRam, ProgramSession());
   ProgramSession().gSettingsImage.fill(0);
   const RegisterImage before = ProgramSession().gSettingsImage;
 
-  gCalcMemorySize = 12;  // the case's memory, no recorder selected
+  ProgramSession().gCalcMemorySize = 12;  // the case's memory, no recorder selected
   const TNmsReport report = WriteProgramNmsCalcReport(kStart, folder_, ProgramSettings());
-  gCalcMemorySize = 87236;
+  ProgramSession().gCalcMemorySize = 87236;
   ASSERT_FALSE(report.error) << *report.error;
   // The program's report is the golden one but for the title and the
   // regional date format.
@@ -1727,7 +1729,7 @@ TEST_F(CalcReportsTest, ProgramReportGoesToTheNmsFolder) {
 
   SetProgramDefinitionFiles({});
   EXPECT_THROW(WriteProgramNmsCalcReport(kStart, folder_, ProgramSettings()), std::logic_error);
-  gCalcSetup = {};
+  ProgramSession().gCalcSetup = {};
   gMeasurementDefinition = TMeasurementDefinition{};
 }
 
@@ -1742,9 +1744,10 @@ TEST_F(CalcReportsTest, ProgramContextFromTheProgramState) {
   gMeasurementDefinition.NmsSatTagSettings.RunMode = 1;
   gMeasurementDefinition.NmsSatTagSettings.ReleaseTime = tag.context.satTagSetup.ReleaseTime;
   gMeasurementDefinition.NmsSatTagSettings.SaltWaterSwitch = true;
-  NmsSimple = true;
+  ProgramSettings().calculator.NmsSimple = true;
   UserSettings settings;
   settings.datFormat.gDatDecimalPoint = 0;
+  settings.calculator.NmsSimple = true;
   const TCalcReportContext c = ProgramReportContext(kStart, settings);
   EXPECT_EQ(c.recorder.type, 28);
   EXPECT_EQ(c.recorder.recorderName, "Z0789");
@@ -1759,12 +1762,12 @@ TEST_F(CalcReportsTest, ProgramContextFromTheProgramState) {
   // The encoder's values of the definition win over a stale record.
   gMeasurementDefinition.NmsSatTagSettings.RunMode = 2;
   gMeasurementDefinition.NmsSatTagSettings.SaltWaterSwitch = false;
-  const TCalcReportContext again = ProgramReportContext(kStart, settings);
+  const TCalcReportContext again = ProgramReportContext(kStart, ProgramSettings(), settings);
   EXPECT_EQ(again.satTagSetup.RunMode, 2);
   EXPECT_FALSE(again.satTagSetup.StartBySaltwater);
   EXPECT_EQ(again.satTagSetup.BulkMeasurements, 72);
   gMeasurementDefinition = TMeasurementDefinition{};
-  NmsSimple = false;
+  ProgramSettings().calculator.NmsSimple = false;
   ProgramSession().gSatTagSetup = {};
 }
 

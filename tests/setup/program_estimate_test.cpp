@@ -64,10 +64,10 @@ TEST_F(ProgramEstimateTest, RidImageGivesMemoryStartAndPublishedResult) {
   EXPECT_EQ(est.result.Total_Byte, 2000);
   EXPECT_EQ(est.result.Total_Meas, 1000);
   EXPECT_NEAR(est.result.EndDT, source.startTime + 999 * 120.0 / 86400, 1e-6);
-  const TMBC_RES shared = MBCalcResult.get();
+  const TMBC_RES shared = ProgramSession().MBCalcResult.get();
   EXPECT_EQ(shared.Total_Meas, 1000);
   EXPECT_EQ(shared.MF10St, "1000");
-  EXPECT_EQ(EstimatedMeasurementCount(), 1000);
+  EXPECT_EQ(EstimatedMeasurementCount(ProgramSession()), 1000);
   EXPECT_TRUE(box->Presented().empty());
 }
 

@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
   def.ResetToStartup(TNmsBaseForm::Clock()());
 
   Pictures pictures(out);
-  const auto single = [] { TDefNMSForm::Execute(true, false, 0, ProgramSession()); };
-  const auto multiple = [] { TDefDMNForm::Execute(true, false, 0, ProgramSession()); };
+  const auto single = [] { TDefNMSForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); };
+  const auto multiple = [] { TDefDMNForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); };
 
   Recorder(QBXCTDNr, 20);
   pictures.Take<TNmsBaseForm>("single-interval", ShownSetup, nullptr, single);
@@ -144,11 +144,11 @@ int main(int argc, char** argv) {
   Recorder(TarvikZellNr, 20);
   def.NmsMiH1 = 0, def.NmsMiM1 = 10, def.NmsMiN1 = 30, def.NmsMiH2 = 1, def.NmsMiM2 = 0, def.NmsMiN2 = 4;
   pictures.Take<TNmsBaseForm>("two-interval", ShownSetup, nullptr,
-                              [] { TDefNMS2Form::Execute(true, false, 0, ProgramSession()); });
+                              [] { TDefNMS2Form::Execute(true, false, 0, ProgramSession(), ProgramSettings()); });
 
   // The sensor recorders' dialogs: pressure, heart-rate, activity and acoustic heart-rate models.
-  const auto sensorSingle = [] { TDefNMSTDPSForm::Execute(true, false, 0, ProgramSession()); };
-  const auto sensorMultiple = [] { TDefDNMSTdPsForm::Execute(true, false, 0, ProgramSession()); };
+  const auto sensorSingle = [] { TDefNMSTDPSForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); };
+  const auto sensorMultiple = [] { TDefDNMSTdPsForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); };
   for (const auto& [type, name] :
        {std::pair{QBXVessaNr, "sensor-single-interval"}, std::pair{QbxWiskHRTNr, "sensor-single-interval-heart"},
         std::pair{QBXUlvoActivityNr, "sensor-single-interval-activity"},
@@ -191,32 +191,32 @@ int main(int argc, char** argv) {
   def.gGpsSi = {0, 10, 0, 3};
   def.gGpsSettings = {1, 0, 60, 20, 0};
   pictures.Take<TNmsBaseForm>("gps-single-interval", ShownSetup, nullptr,
-                              [] { TDefGPSForm::Execute(true, false, 0, ProgramSession()); });
+                              [] { TDefGPSForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); });
   ResetMultiIntervalDefaults(def);
   def.gMgpsPrim[0] = true;
   def.gMgpsSiDef[0] = kStdiAlways;
   pictures.Take<TNmsBaseForm>("gps-multiple-interval", ShownSetup, nullptr,
-                              [] { TDefMGPSForm::Execute(true, false, 0, ProgramSession()); });
+                              [] { TDefMGPSForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); });
 
   Recorder(QBXLogicCTDNr, 20);
   def.gLogicType = ltDlCl;
   def.gLogicSource = lsUser;
   def.gLogicMValue = 120;
   pictures.Take<TNmsBaseForm>("logic-single-interval", ShownSetup, nullptr,
-                              [] { TDefNMSLForm::Execute(true, false, 0, ProgramSession()); });
+                              [] { TDefNMSLForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); });
   pictures.Take<TNmsBaseForm>("logic-multiple-interval", ShownSetup, nullptr,
-                              [] { TDefDNMSLForm::Execute(true, false, 0, ProgramSession()); });
+                              [] { TDefDNMSLForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); });
 
   Recorder(PTHessalNr, 20);
   def.NmsSatTagSettings.Latitude = -0.5f;
   def.NmsSatTagSettings.Longitude = 10.26f;
   def.NmsSatTagSettings.GoodPass = 15;
-  const auto tag = [] { TDefNMSHessalForm::Execute(true, false, 0, ProgramSession()); };
+  const auto tag = [] { TDefNMSHessalForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); };
   pictures.Take<TNmsBaseForm>("satellite-tag", ShownSetup, nullptr, tag);
   ProgramSession().gProductionMode = true;
   pictures.Take<TNmsBaseForm>("satellite-tag-production", ShownSetup, nullptr, tag);
   pictures.Take<TNmsBaseForm>("telemetry-transmitter-production", ShownSetup, nullptr,
-                              [] { TDefNMSKrestForm::Execute(true, false, 0, ProgramSession()); });
+                              [] { TDefNMSKrestForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); });
   ProgramSession().gProductionMode = false;
   return pictures.failed() ? 1 : 0;
 }

@@ -21,7 +21,7 @@
 namespace velmora::test {
 namespace {
 
-bool ExecuteSingle() { return TDefNMSForm::Execute(true, false, 0, ProgramSession()); }
+bool ExecuteSingle() { return TDefNMSForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); }
 
 TEST_F(SetupDialogTest, SingleIntervalIsCorrectedOnceThenStoredAndEncoded) {
   Recorder(QBXCTDNr, 20);
@@ -139,7 +139,7 @@ TEST_F(SetupDialogTest, OtherSettingsShowOnlyWithSomethingInThem) {
 
 // ---- seven interval types ----
 
-bool ExecuteMultiple() { return TDefDMNForm::Execute(true, false, 0, ProgramSession()); }
+bool ExecuteMultiple() { return TDefDMNForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); }
 
 void Alternate(TDefDMNForm& form, int a, int b) {
   for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(k % 2 ? a : b);
@@ -231,7 +231,7 @@ TEST_F(SetupDialogTest, ATemperatureOnlyRecorderCountsInPairs) {
 
 // ---- two intervals ----
 
-bool ExecuteTwo() { return TDefNMS2Form::Execute(true, false, 0, ProgramSession()); }
+bool ExecuteTwo() { return TDefNMS2Form::Execute(true, false, 0, ProgramSession(), ProgramSettings()); }
 
 TEST_F(SetupDialogTest, TwoIntervalsAreRefusedUntilTheyEndOnWholeMinutes) {
   Recorder(TarvikZellNr, 20);

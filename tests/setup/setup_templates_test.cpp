@@ -33,13 +33,14 @@ class SetupTemplatesTest : public SetupDialogTest {
       form.PL()->setText(QString::fromStdString(description));
       form.OKBtn()->click();
     });
-    EXPECT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0, ProgramSession()); },
-                                 [&](TDefNMSForm& form) {
-                                   form.HSpin()->setValue(0);
-                                   form.MSpin()->setValue(minutes);
-                                   form.SaveAsTemplateChk()->setChecked(true);
-                                   form.OKBtn2()->click();
-                                 }));
+    EXPECT_TRUE(
+        Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); },
+                         [&](TDefNMSForm& form) {
+                           form.HSpin()->setValue(0);
+                           form.MSpin()->setValue(minutes);
+                           form.SaveAsTemplateChk()->setChecked(true);
+                           form.OKBtn2()->click();
+                         }));
     EXPECT_EQ(describe.count, 1);
     now += 1.0 / 1440;  // the next template gets a name of its own
     return gMeasurementDefinition.NmsTemplateName;
@@ -67,7 +68,7 @@ TEST_F(SetupTemplatesTest, SavedTemplatesAreListedWithTheirDescriptions) {
 TEST_F(SetupTemplatesTest, AnsweringNoToTheDescriptionSavesNothing) {
   Recorder(QBXCTDNr, 20);
   Answer<TTplaForm> refuse([](TTplaForm& form) { form.CancelBtn()->click(); });
-  ASSERT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0, ProgramSession()); },
+  ASSERT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); },
                                [](TDefNMSForm& form) {
                                  form.SaveAsTemplateChk()->setChecked(true);
                                  form.OKBtn2()->click();
@@ -91,7 +92,7 @@ TEST_F(SetupTemplatesTest, UseTemplateLoadsTheChosenDefinition) {
     form.OKBtn()->click();
   });
   int minutesShown = 0;
-  ASSERT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0, ProgramSession()); },
+  ASSERT_TRUE(Run<TDefNMSForm>([] { return TDefNMSForm::Execute(true, false, 0, ProgramSession(), ProgramSettings()); },
                                [&](TDefNMSForm& form) {
                                  EXPECT_EQ(form.MSpin()->value(), 2);
                                  form.TemplateBtn()->click();

@@ -369,7 +369,7 @@ TEST_F(StartTest, InterruptTestOfModel13FromFirmware9) {
 TEST_F(StartTest, FullyChargedRechargeableRecorderCountsTheRecharge) {
   ConnectTo({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2});
   ProgramSession().gRechargeable = true;
-  MBCalcResult.setBatteryFullyCharged(true);
+  ProgramSession().MBCalcResult.setBatteryFullyCharged(true);
   const uint16_t recharges = ProgramSession().gRidReadBack.wordAt(33);
   ASSERT_TRUE(RunStart()) << ::testing::PrintToString(startProgress.lines());
   EXPECT_EQ(ProgramSession().gSettingsImage[16], 255);

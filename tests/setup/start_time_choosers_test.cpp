@@ -80,7 +80,7 @@ TEST_F(StartTimeChoosersTest, TheConnectionWizardRunsTheDialogUnseenWithTheDefau
               ProgramDefinitionFileContext(ProgramSession()));
   gMeasurementDefinition.NmsIntervalM = 2;
   // A start one minute ahead is too early and is moved.
-  ASSERT_TRUE(TDefNMSForm::Execute(false, true, now + 1.0 / 1440, ProgramSession()));
+  ASSERT_TRUE(TDefNMSForm::Execute(false, true, now + 1.0 / 1440, ProgramSession(), ProgramSettings()));
   EXPECT_EQ(TNmsBaseForm::Shown(), nullptr);
   EXPECT_EQ(gMeasurementDefinition.gIntervalText, "00:30:00");
   EXPECT_NEAR(gMeasurementDefinition.StartDateTime(), DatePart(now) + EncodeTime(10, 34, 0, 0), 1e-9);

@@ -34,7 +34,7 @@ class TransmitterDialogTest : public SetupDialogTest {
   }
   static bool Execute() {
     const auto dialog = SetupDialogFor("TDefNMSKrestForm");
-    return dialog && (*dialog)(true, false, 0, ProgramSession(), nullptr);
+    return dialog && (*dialog)(true, false, 0, ProgramSession(), ProgramSettings(), nullptr);
   }
 
  private:

@@ -71,7 +71,7 @@ TEST_F(ConnectEstimateTest, AMemoryPointerBeyondTheMemoryIsToldOnce) {
   const auto told = BoxesCaptioned("Wrong RID-number of meas.bytes used");
   ASSERT_EQ(told.size(), 1u) << Said();
   EXPECT_TRUE(told[0].text.starts_with("Changed from ")) << told[0].text;
-  EXPECT_TRUE(told[0].text.ends_with(" to " + std::to_string(gLastUplNrByte))) << told[0].text;
+  EXPECT_TRUE(told[0].text.ends_with(" to " + std::to_string(ProgramSession().gLastUplNrByte))) << told[0].text;
 }
 
 // A recorder of the later families keeps in its RID the memory pointer its start wrote; the
@@ -104,7 +104,7 @@ TEST_F(ConnectEstimateTest, ALaterFamilyRecorderIsRetrievedByTheBytesItsMemoryHo
     ASSERT_TRUE(ProgramSession().gConnected) << Said();
 
     EXPECT_EQ(questions, 1) << "a measuring recorder with data is offered its retrieval";
-    EXPECT_EQ(gLastUplNrByte, 1024) << "the bytes a retrieval reads";
+    EXPECT_EQ(ProgramSession().gLastUplNrByte, 1024) << "the bytes a retrieval reads";
     EXPECT_TRUE(BoxesCaptioned("Wrong RID-number of meas.bytes used").empty()) << Said();
   }
 }
@@ -173,7 +173,7 @@ TEST_F(ConnectEstimateTest, AnAccelerometerRecorderPaysThePagesOfItsPrimaryMeasu
   StartRecorder(r, rid, ram);
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected) << Said();
-  ASSERT_EQ(gLastUplNrByte, int32_t(kBytes));
+  ASSERT_EQ(ProgramSession().gLastUplNrByte, int32_t(kBytes));
 
   EXPECT_EQ(ProgramSession().gConnectEstimate.Total_Meas, 40001);
   EXPECT_NEAR(ProgramSession().gConnectEstimate.BEUsed, 60159.4048, 0.01);

@@ -171,7 +171,7 @@ TEST_F(HeartRecorderTest, OnlineContinuousHeartMeasurementsCollectsThenRetrieves
   ASSERT_NE(at43, received.end());
   EXPECT_NE(std::find(at43, received.end(), uint8_t(22)), received.end());
 
-  EXPECT_EQ(gLastUplNrByte, int32_t(memory.size())) << "the three-byte count, low byte first";
+  EXPECT_EQ(ProgramSession().gLastUplNrByte, int32_t(memory.size())) << "the three-byte count, low byte first";
   ASSERT_TRUE(ProgramSession().gDataRetrieved) << Said();
   EXPECT_EQ(StoredRaw(SequenceFile(".DAD")), memory) << "the whole collection, from the first packet";
   EXPECT_EQ(Values(SequenceFile(".DAB")).size(), 4u) << Said();

@@ -332,9 +332,9 @@ TEST_F(MainWindowConnectTest, RetrieveShowsTheReportsTheDataAndKeepsACopy) {
   EXPECT_EQ(form.datFilePath, copy.string());
 
   ProgramSession().gDataRetrieved = true;  // a second retrieval asks first, naming the estimate's count
-  TMBC_RES estimate = MBCalcResult.get();
+  TMBC_RES estimate = window->session().MBCalcResult.get();
   estimate.MF10St = "192";
-  MBCalcResult.set(estimate);
+  window->session().MBCalcResult.set(estimate);
   window->setAsk([this](std::string_view, std::string_view text, unsigned) {
     asked.emplace_back(text);
     return 2;
@@ -482,10 +482,10 @@ TEST_F(MainWindowConnectTest, RetrieveFromTheRecorderMenuConvertsAndShowsTheRepo
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected);
-  ASSERT_GT(gLastUplNrByte, 0);
-  std::vector<uint8_t> memory(static_cast<std::size_t>(gLastUplNrByte));
+  ASSERT_GT(ProgramSession().gLastUplNrByte, 0);
+  std::vector<uint8_t> memory(static_cast<std::size_t>(ProgramSession().gLastUplNrByte));
   for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = uint8_t(i * 7 + 3);
-  const TPacketLayout layout = ComputeLayout(CurrentLayoutRecorder(false), gLastUplNrByte);
+  const TPacketLayout layout = ComputeLayout(CurrentLayoutRecorder(false), ProgramSession().gLastUplNrByte);
   const int trailer = TrailerLength(CurrentLayoutRecorder(false));
   const bool banks =
       layout.hasBanks() || layout.layout == TMemoryLayout::Banks64K || layout.layout == TMemoryLayout::Banks32K;

@@ -179,7 +179,7 @@ TEST_F(ConnectionWizardTest, TheRecorderPageShowsTheMemoryInUseFromTheMemoryPoin
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected);
-  ASSERT_EQ(gLastUplNrByte, kUsed) << "the connection read the pointer";
+  ASSERT_EQ(ProgramSession().gLastUplNrByte, kUsed) << "the connection read the pointer";
   QString memory, hint;
   int bar = -1;
   WhileShown([&](TForm1& wizard) {

@@ -806,9 +806,9 @@ TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLi
   EXPECT_EQ(rec.gLastReconStartNr, 3);
   EXPECT_EQ(rec.gLastReconEndNr, 8);
   EXPECT_EQ(rec.gOorUor, 1);
-  EXPECT_TRUE(gTimeLinearOn);
-  EXPECT_EQ(gTimeLinearMinutes, -1440);
-  EXPECT_EQ(gTimeLinearStep, 600);
+  EXPECT_TRUE(window->session().gTimeLinearOn);
+  EXPECT_EQ(window->session().gTimeLinearMinutes, -1440);
+  EXPECT_EQ(window->session().gTimeLinearStep, 600);
   EXPECT_TRUE(d.gTocrClamp);
   EXPECT_EQ(d.gReconComment, "Harbour test");
   EXPECT_EQ(window->session().gReconStartDate, EncodeDate(2026, 12, 1));
@@ -838,8 +838,8 @@ TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLi
     form.OKBtn->click();
   });
   EXPECT_TRUE(window->ExecuteDataDefinition());
-  EXPECT_TRUE(gTimeLinearOn);
-  EXPECT_EQ(gTimeLinearMinutes, -1440);
+  EXPECT_TRUE(window->session().gTimeLinearOn);
+  EXPECT_EQ(window->session().gTimeLinearMinutes, -1440);
   EXPECT_EQ(window->mainForm()->reconDefinition.gReconComment, "Second harbour test");
   const auto presented = boxes->Presented();
   ASSERT_FALSE(presented.empty());
@@ -1375,7 +1375,7 @@ TEST_F(ConversionSettingsTest, GpsCodeFormatsLastUntilTheNextImage) {
   UseAllModels();
   Select(TLoggerType(6));
   ASSERT_TRUE(window->action(MenuId::EditGpsDefinition)->isVisible());
-  gGpsCodeFormats = TGpsCodeFormats{};
+  window->session().gGpsCodeFormats = TGpsCodeFormats{};
   WhenShown<TDefRGpsCForm>([](TDefRGpsCForm& form) {
     EXPECT_EQ(form.windowTitle(), "Set Primary GPS Receive Code Formats");
     EXPECT_TRUE(form.CancelBtn->isDefault());
@@ -1390,19 +1390,19 @@ TEST_F(ConversionSettingsTest, GpsCodeFormatsLastUntilTheNextImage) {
     form.OKBtn->click();
   });
   window->action(MenuId::EditGpsDefinition)->trigger();
-  EXPECT_EQ(gGpsCodeFormats.NS, 0);
-  EXPECT_EQ(gGpsCodeFormats.EW, 1);
-  EXPECT_EQ(gGpsCodeFormats.BK, 45);
-  EXPECT_EQ(gGpsCodeFormats.LK, 170);
-  EXPECT_EQ(gGpsCodeFormats.PRC, 3);
+  EXPECT_EQ(window->session().gGpsCodeFormats.NS, 0);
+  EXPECT_EQ(window->session().gGpsCodeFormats.EW, 1);
+  EXPECT_EQ(window->session().gGpsCodeFormats.BK, 45);
+  EXPECT_EQ(window->session().gGpsCodeFormats.LK, 170);
+  EXPECT_EQ(window->session().gGpsCodeFormats.PRC, 3);
   // Closed by its close box: nothing stored.
   WhenShown<TDefRGpsCForm>([](TDefRGpsCForm& form) {
     form.BK->setValue(10);
     form.close();
   });
   EXPECT_FALSE(window->ExecuteGpsCodeFormats());
-  EXPECT_EQ(gGpsCodeFormats.BK, 45);
-  gGpsCodeFormats = TGpsCodeFormats{};
+  EXPECT_EQ(window->session().gGpsCodeFormats.BK, 45);
+  window->session().gGpsCodeFormats = TGpsCodeFormats{};
 }
 
 TEST_F(ConversionSettingsTest, ViewDataDefinitionIsKeptInTheTypeIni) {

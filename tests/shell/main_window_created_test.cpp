@@ -216,7 +216,7 @@ TEST_F(CreatedWindowTest, APoweredPortIsClosedAndLoggedWhenTheQuitIsConfirmed) {
 }
 
 TEST_F(CreatedWindowTest, BatteryPanelShowsTheConnectedRecordersEstimate) {
-  MBCalcResult.set({});
+  window->session().MBCalcResult.set({});
   ProgramSession().gConnected = true;
   window->RefreshMenus();
   window->UpdateStatusBarConnectionInfo(true);
@@ -224,7 +224,7 @@ TEST_F(CreatedWindowTest, BatteryPanelShowsTheConnectedRecordersEstimate) {
   TMBC_RES estimate;
   estimate.EndDT = 45000.5;
   estimate.BNP = 735;
-  MBCalcResult.set(estimate);
+  window->session().MBCalcResult.set(estimate);
   window->UpdateStatusBarConnectionInfo(true);
   EXPECT_EQ(window->PanelText(kPanelBattery), "Battery Remaining: 73%");
   window->UpdateStatusBarConnectionInfo(false);
@@ -233,7 +233,7 @@ TEST_F(CreatedWindowTest, BatteryPanelShowsTheConnectedRecordersEstimate) {
   window->RefreshMenus();
   window->UpdateStatusBarConnectionInfo(true);
   EXPECT_EQ(window->PanelText(kPanelBattery), "") << "off-line";
-  MBCalcResult.set({});
+  window->session().MBCalcResult.set({});
 }
 
 TEST_F(CreatedWindowTest, StartUpQuestionStoresARememberedAnswer) {

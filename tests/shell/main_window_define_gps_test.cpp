@@ -157,8 +157,8 @@ TEST_F(DefineGpsTest, TheSingleIntervalDialogCorrectsThenPlacesTheStdi) {
   EXPECT_EQ(d.NmsGpsGood, 2);
   EXPECT_EQ(d.gGpsSettings, (TFPS{0, 1, 30, 120, 2}));
   EXPECT_EQ(d.gGpsSi, (TGpsSi{0, 10, 0, 3}));
-  EXPECT_EQ(gCalcSetup.SITTS, 600);
-  EXPECT_EQ(gCalcSetup.SINTDM, 3);
+  EXPECT_EQ(window->session().gCalcSetup.SITTS, 600);
+  EXPECT_EQ(window->session().gCalcSetup.SINTDM, 3);
 
   const RegisterImage image = Encoded();
   EXPECT_EQ(image.at(59), 2) << "what a good fix is";

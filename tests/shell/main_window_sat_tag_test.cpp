@@ -223,7 +223,7 @@ TEST_F(MainWindowSatTagStartTest, TheStartWritesTheBatteryTheTagsMemorySays) {
       for (int i = 0; ridHoldsTheCount && i < 3; ++i) rid[std::size_t(48 + i)] = std::uint8_t(kTagBytes >> (8 * i));
     });
     if (HasFailure()) return;
-    ASSERT_EQ(gLastUplNrByte, int32_t(kTagBytes));
+    ASSERT_EQ(ProgramSession().gLastUplNrByte, int32_t(kTagBytes));
     SetBuffer(50, {});
     WriteFirmware();
     Start();

@@ -47,7 +47,7 @@ TEST_F(OpenedRecorderMemoryTest, AnActivityRecorderCountsItsMemoryFromItsImages)
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected) << window->connectLines().join(QChar(10)).toStdString() << Said();
   ASSERT_TRUE(ProgramSession().gDataRetrieved);
-  EXPECT_EQ(gLastUplNrByte, int32_t(kActivityBytes));
+  EXPECT_EQ(ProgramSession().gLastUplNrByte, int32_t(kActivityBytes));
   EXPECT_EQ(ProgramSession().gLastUplNrData, int64_t(kActivityBytes / window->session().gBytesPerMeasurement[r.type]));
 
   const fs::path ridFile = window->mainForm()->RecorderFileName;
@@ -57,7 +57,7 @@ TEST_F(OpenedRecorderMemoryTest, AnActivityRecorderCountsItsMemoryFromItsImages)
   SetUp();
   window->TakeChosenRecorderType(r.type);  // File > New Recorder Type
   BrowseRecorderFile(ridFile);             // "Make a new RIT file": OK
-  EXPECT_EQ(gLastUplNrByte, int32_t(kActivityBytes));
+  EXPECT_EQ(ProgramSession().gLastUplNrByte, int32_t(kActivityBytes));
   EXPECT_EQ(ProgramSession().gConnectEstimate.Total_Byte, int32_t(kActivityBytes));
   const std::string text = test::ReadAll(rit);
   EXPECT_NE(text.find("Memory used Byte / (%)        : " + std::to_string(kActivityBytes) + "  /  "), std::string::npos)

@@ -60,7 +60,7 @@ TEST_F(ReconnectAfterRetrievalTest, RetrieveAgainTellsTheDataIsAlreadyRetrieved)
     RetrieveAndConnectAgain(c, 1200);
     if (HasFailure()) return;
     EXPECT_TRUE(ProgramSession().gDataRetrieved);
-    EXPECT_EQ(gLastUplNrByte, 1200);
+    EXPECT_EQ(ProgramSession().gLastUplNrByte, 1200);
     const int64_t measurements = int64_t(1200 / window->session().gBytesPerMeasurement[c.type]);
     EXPECT_EQ(ProgramSession().gLastUplNrData, measurements);
 
@@ -82,7 +82,7 @@ TEST_F(ReconnectAfterRetrievalTest, WithoutTheSequencesImageTheCountIsTheMemorys
   asked.clear();
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected) << Told();
-  EXPECT_EQ(gLastUplNrByte, 1200);
+  EXPECT_EQ(ProgramSession().gLastUplNrByte, 1200);
 
   asked.clear();
   answer = IDCANCEL;
@@ -108,7 +108,7 @@ TEST_F(ReconnectAfterRetrievalTest, TheOpenedMeasurementCountsWhatItsRetrievalRe
   window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) { return mid; };
   window->action(MenuId::FileBrowseMid)->trigger();
   ASSERT_EQ(window->mainForm()->DataFileName, mid) << Told();
-  EXPECT_EQ(gLastUplNrByte, 1200);
+  EXPECT_EQ(ProgramSession().gLastUplNrByte, 1200);
   EXPECT_EQ(ProgramSession().gLastUplNrData, 300);  // 4 bytes a measurement
 
   window->action(MenuId::FileReconvertCurrent)->trigger();
@@ -138,7 +138,7 @@ TEST_F(ReconnectAfterRetrievalTest, TheRecorderOpenedFromItsFileCountsWhatItsMem
     asked.clear();
     answer = IDOK;  // "Make a new RIT file"
     BrowseRecorderFile(rid);
-    EXPECT_EQ(gLastUplNrByte, 1200) << Told();
+    EXPECT_EQ(ProgramSession().gLastUplNrByte, 1200) << Told();
     EXPECT_EQ(ProgramSession().gLastUplNrData, int64_t(1200 / window->session().gBytesPerMeasurement[c.type]));
     EXPECT_EQ(ProgramSession().gConnectEstimate.Total_Byte, 1200);
     EXPECT_TRUE(Contains(rit, "Memory used Byte / (%)        : 1200  /  ")) << test::ReadAll(rit);

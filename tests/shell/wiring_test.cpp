@@ -283,7 +283,7 @@ TEST_F(WiringTest, ARecorderOpensFromItsOwnIniAfterARestart) {
   const std::string name = CurrentLogger().RecorderName;
   const std::string ridFile = window->mainForm()->RecorderFileName;
   const std::string ini = CurrentLogger().RecIniFileName();
-  const int32_t memoryBytes = gLastUplNrByte;
+  const int32_t memoryBytes = ProgramSession().gLastUplNrByte;
   ASSERT_GT(memoryBytes, 0) << "the recorder holds data";
   ASSERT_TRUE(std::filesystem::exists(ini));
   window->action(MenuId::RecorderDisconnect)->trigger();
@@ -311,7 +311,7 @@ TEST_F(WiringTest, ARecorderOpensFromItsOwnIniAfterARestart) {
   EXPECT_FALSE(CurrentLogger().RecorderNotSelected) << ::testing::PrintToString(asked) << Said();
   EXPECT_EQ(CurrentLogger().RecorderName, name);
   EXPECT_EQ(window->mainForm()->RecorderFileName, ridFile);
-  EXPECT_EQ(gLastUplNrByte, memoryBytes) << "the last retrieval's count comes from the INI";
+  EXPECT_EQ(ProgramSession().gLastUplNrByte, memoryBytes) << "the last retrieval's count comes from the INI";
   window->RefreshMenus();
   EXPECT_TRUE(window->action(MenuId::FileSelectMeasurement)->isEnabled());
 }

@@ -72,8 +72,8 @@ void LeaveChoicesOfAnEarlierModel(TMainForm& form, UserSettings& settings) {
   pressure.driftOn = true;
   pressure.driftAmount = 30, pressure.driftDays = 10, pressure.driftRate = 0.5L;
   SensorDefinitionSettings().condDrift = {.on = true, .start = 7, .amount = 40, .days = 10, .rate = 0.5L};
-  gTimeLinearOn = true;
-  gMeasDuration1 = gMeasDuration2 = {};
+  ProgramSession().gTimeLinearOn = true;
+  ProgramSession().gMeasDuration1 = ProgramSession().gMeasDuration2 = {};
   gMeasurementDefinition.NmsMultiMode = true;
   gMeasurementDefinition.gBlinkOn = true;
   gMeasurementDefinition.NmsOrientation = true;
@@ -106,7 +106,7 @@ TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
 
   const PressureSettings& pressure = PressureDefinitionSettings();
   const ConductivityDrift& cond = SensorDefinitionSettings().condDrift;
-  EXPECT_FALSE(pressure.driftOn || cond.on || gTimeLinearOn) << "the drift and time corrections";
+  EXPECT_FALSE(pressure.driftOn || cond.on || window->session().gTimeLinearOn) << "the drift and time corrections";
   EXPECT_EQ(pressure.driftRate, 0.0L);
   EXPECT_EQ(cond.start, 1);
   EXPECT_EQ(pressure.driftAmount, 0);
@@ -114,8 +114,8 @@ TEST_F(TypeChangeTest, ANewRecorderTypeStartsFromTheDefaultConversionChoices) {
   EXPECT_EQ(cond.rate, 0.0L);
   EXPECT_EQ(cond.amount, 0);
   EXPECT_EQ(cond.start, 1);
-  EXPECT_EQ(gMeasDuration1.Days, 1);
-  EXPECT_EQ(gMeasDuration2.Seconds, 86400);
+  EXPECT_EQ(window->session().gMeasDuration1.Days, 1);
+  EXPECT_EQ(window->session().gMeasDuration2.Seconds, 86400);
   EXPECT_FALSE(gMeasurementDefinition.NmsMultiMode || gMeasurementDefinition.gBlinkOn ||
                gMeasurementDefinition.NmsOrientation);
   EXPECT_TRUE(window->settings().sensorOptions.gMagneticField.gMagCorrOn);

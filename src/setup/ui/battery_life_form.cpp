@@ -30,8 +30,8 @@ QPointer<TBatteryLifeForm>& TheForm() {
   return form;
 }
 
-// The battery of the last estimate, in whole percent.
-int EstimatedPercent() { return MBCalcResult.get().BNP / 10; }
+// The battery of the session's last estimate, in whole percent.
+int EstimatedPercent(const RecorderSession& session) { return session.MBCalcResult.get().BNP / 10; }
 
 // The weekly measuring energy of the last battery and memory report.
 double UsagePerWeek() {
@@ -54,15 +54,14 @@ std::function<TDateTime()> TBatteryLifeForm::clock;
 TBatteryLifeForm* TBatteryLifeForm::Instance() { return TheForm(); }
 
 bool TBatteryLifeForm::Execute(uint16_t& battery, QWidget* owner, std::function<bool()> defineSequence,
-                               const UserSettings& settings, const RecorderSession& session) {
+                               RecorderSession& session) {
   if (!TheForm()) TheForm() = new TBatteryLifeForm(session, owner);
   TheForm()->defineSequence_ = std::move(defineSequence);
   TheForm()->settings_ = &settings;
   return TheForm()->ShowDialog(battery);
 }
 
-TBatteryLifeForm::TBatteryLifeForm(const RecorderSession& session, QWidget* parent)
-    : TMasterForm(parent), session_(session) {
+TBatteryLifeForm::TBatteryLifeForm(RecorderSession& session, QWidget* parent) : TMasterForm(parent), session_(session) {
   setObjectName(QStringLiteral("BatteryLifeForm"));
   setWindowTitle(QStringLiteral("Set Battery Life"));
   QWidget* c = content();
@@ -124,7 +123,7 @@ TBatteryLifeForm::TBatteryLifeForm(const RecorderSession& session, QWidget* pare
   connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
   SetMode(true);
   CalculateSleepTime();
-  userTotBattLeft_->setValue(EstimatedPercent());
+  userTotBattLeft_->setValue(EstimatedPercent(session_));
 }
 
 bool TBatteryLifeForm::ShowDialog(uint16_t& battery) {
@@ -136,8 +135,8 @@ bool TBatteryLifeForm::ShowDialog(uint16_t& battery) {
 
 // Every call follows the latest estimate and report.
 void TBatteryLifeForm::PrepareDialog() {
-  gBatteryLifeSet = true;
-  recorderDefBattLeftLb_->setText(QString::number(EstimatedPercent()));
+  session_.gBatteryLifeSet = true;
+  recorderDefBattLeftLb_->setText(QString::number(EstimatedPercent(session_)));
   CalculateSleepTime();
   if (calcBattLeftLb_->text() != kNotComputed && weeks_->value() != 0 && UsagePerWeek() != 0) CalculateFromNms();
 }
@@ -178,7 +177,7 @@ void TBatteryLifeForm::UseNmsBtnClick() {
 // A computed value needs a computation and some weeks of measuring; until then OK does nothing.
 void TBatteryLifeForm::OkBtnClick() {
   if (calcFromNmsRb_->isChecked() && (calcBattLeftLb_->text() == kNotComputed || weeks_->value() == 0)) return;
-  gBatteryLifeSet = false;
+  session_.gBatteryLifeSet = false;
   accept();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/date_time.h"
+#include "core/recorder_session.h"
 #include "core/ui/master_form.h"
 #include "core/user_settings.h"
 #include "setup/battery_life.h"
@@ -25,10 +26,9 @@ class TBatteryLifeForm : public TMasterForm {
   // Shows the window (made on first use, owned by `owner`); true on OK with `battery`
   // set to 0..65535, else `battery` unchanged. `defineSequence` is the main window's
   // define action ("Calculate NMS"): true when a sequence was defined and reported.
-  // The weekly usage is written with the decimal point of the user's `settings`; `session`
-  // holds the recorder's image, whose production date starts the sleep time.
+  // The window shows the estimate of `session` and marks there that a battery life was set.
   static bool Execute(uint16_t& battery, QWidget* owner, std::function<bool()> defineSequence,
-                      const UserSettings& settings, const RecorderSession& session);
+                      RecorderSession& session);
   // The window of the run, if made.
   static TBatteryLifeForm* Instance();
   // The clock of the sleep time (the PC clock unless a test sets one).
@@ -75,8 +75,7 @@ class TBatteryLifeForm : public TMasterForm {
   QPushButton* okBtn_;
   QPushButton* cancelBtn_;
   std::function<bool()> defineSequence_;
-  const UserSettings* settings_ = nullptr;  // those of the last Execute
-  const RecorderSession& session_;
+  RecorderSession& session_;
   TSleepFigures sleep_;
   TNmsFigures nms_;
 };

@@ -22,7 +22,7 @@ class TDefCalcForm : public TMasterForm {
   Q_OBJECT
  public:
   // Shows the window (made on first use, owned by `owner`); `online` asks only the
-  // usage figure. OK writes the program's values and the user's `settings` and `session`'s recorder variants; Cancel leaves them.
+  // usage figure. OK writes the values of `session` and the user's `settings` and `session`'s recorder variants; Cancel leaves them.
   static void Execute(bool online, QWidget* owner, UserSettings& settings, RecorderSession& session);
   static TDefCalcForm* Instance();
 

@@ -131,8 +131,9 @@ void GpsSharedControls::ShowPosition(const TFPS& p) {
 
 // ---- single interval --------------------------------------------------------
 
-TDefGPSForm::TDefGPSForm(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
-    : TNmsBaseForm(session, parent, def), shared_(this, false) {
+TDefGPSForm::TDefGPSForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                         TMeasurementDefinition& def)
+    : TNmsBaseForm(session, settings, parent, def), shared_(this, false) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
   auto* box = new QGroupBox(QStringLiteral("Set primary measurement interval time"), this);
   box->setObjectName(QStringLiteral("IBox"));
@@ -176,8 +177,8 @@ TDefGPSForm::TDefGPSForm(RecorderSession& session, QWidget* parent, TMeasurement
 }
 
 bool TDefGPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                          QWidget* parent) {
-  TDefGPSForm form(session, parent);
+                          const UserSettings& settings, QWidget* parent) {
+  TDefGPSForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 
@@ -280,15 +281,17 @@ void TDefGPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcInte
     c.stdi = check.stdi;
     cor_ = check.interval.cor;
   }
-  StoreGpsSingleSettings(def(), gCalcSetup, {c.row, c.stdi, cor_, uint16_t(c.good), uint16_t(c.afterGood), c.position});
+  StoreGpsSingleSettings(def(), session().gCalcSetup,
+                         {c.row, c.stdi, cor_, uint16_t(c.good), uint16_t(c.afterGood), c.position});
   def().NmsDefaultStartDate = double(DatePart(start));
   def().NmsDefaultStartTime = TimePart(start);
 }
 
 // ---- multiple intervals -------------------------------------------------------
 
-TDefMGPSForm::TDefMGPSForm(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
-    : TNmsMultipleInterval(session, parent, def), shared_(this, true) {
+TDefMGPSForm::TDefMGPSForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                           TMeasurementDefinition& def)
+    : TNmsMultipleInterval(session, settings, parent, def), shared_(this, true) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
   auto* box = new QGroupBox(QStringLiteral("Measurement Interval Types"), this);
   box->setObjectName(QStringLiteral("IBox"));
@@ -328,8 +331,8 @@ TDefMGPSForm::TDefMGPSForm(RecorderSession& session, QWidget* parent, TMeasureme
 }
 
 bool TDefMGPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                           QWidget* parent) {
-  TDefMGPSForm form(session, parent);
+                           const UserSettings& settings, QWidget* parent) {
+  TDefMGPSForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 
@@ -462,7 +465,8 @@ void TDefMGPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcInt
     ReadGpsIntervalTypes(d, rows, StdiMinutes(stdi));
     ValidateGpsSequence(d, rows, d.NmsIntSeq, StdiMinutes(stdi));
   }
-  StoreGpsMultipleSettings(d, gCalcSetup, {rows, stdi, uint16_t(shared_.RbGood->ItemIndex()), shared_.Position()});
+  StoreGpsMultipleSettings(d, session().gCalcSetup,
+                           {rows, stdi, uint16_t(shared_.RbGood->ItemIndex()), shared_.Position()});
   d.NmsDefaultStartDate = double(DatePart(start));
   d.NmsDefaultStartTime = TimePart(start);
 }

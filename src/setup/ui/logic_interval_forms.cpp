@@ -27,12 +27,13 @@ void LogicFramePart::Store(TMeasurementDefinition& def) const {
   if (LogicDefinitionStored()) LogicDefinitionStored()(def);
 }
 
-TDefNMSLForm::TDefNMSLForm(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
-    : TDefNMSForm(session, parent, def), logic_(this, Body()) {}
+TDefNMSLForm::TDefNMSLForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                           TMeasurementDefinition& def)
+    : TDefNMSForm(session, settings, parent, def), logic_(this, Body()) {}
 
 bool TDefNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                           QWidget* parent) {
-  TDefNMSLForm form(session, parent);
+                           const UserSettings& settings, QWidget* parent) {
+  TDefNMSLForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 
@@ -49,16 +50,17 @@ void TDefNMSLForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcInt
   logic_.Store(def());
 }
 
-TDefDNMSLForm::TDefDNMSLForm(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
-    : TDefDMNForm(session, parent, def), logic_(this, Body()) {
+TDefDNMSLForm::TDefDNMSLForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                             TMeasurementDefinition& def)
+    : TDefDMNForm(session, settings, parent, def), logic_(this, Body()) {
   // The logic recorders' table heads its count column in one short line.
   if (auto* heading = findChild<QLabel*>(QStringLiteral("NumberOfMeasurementsLbl")))
     heading->setText(QStringLiteral("Number of meas."));
 }
 
 bool TDefDNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                            QWidget* parent) {
-  TDefDNMSLForm form(session, parent);
+                            const UserSettings& settings, QWidget* parent) {
+  TDefDNMSLForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

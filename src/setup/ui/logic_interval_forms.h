@@ -34,10 +34,10 @@ class LogicFramePart {
 class TDefNMSLForm : public TDefNMSForm {
   Q_OBJECT
  public:
-  explicit TDefNMSLForm(RecorderSession& session, QWidget* parent = nullptr,
-                        TMeasurementDefinition& def = gMeasurementDefinition);
+  TDefNMSLForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+               TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      QWidget* parent = nullptr);
+                      const UserSettings& settings, QWidget* parent = nullptr);
 
   TLogicConductivityFrame* LogicConductivityFrame() const { return logic_.Frame(); }
 
@@ -52,10 +52,10 @@ class TDefNMSLForm : public TDefNMSForm {
 class TDefDNMSLForm : public TDefDMNForm {
   Q_OBJECT
  public:
-  explicit TDefDNMSLForm(RecorderSession& session, QWidget* parent = nullptr,
-                         TMeasurementDefinition& def = gMeasurementDefinition);
+  TDefDNMSLForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+                TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      QWidget* parent = nullptr);
+                      const UserSettings& settings, QWidget* parent = nullptr);
 
   TLogicConductivityFrame* LogicConductivityFrame() const { return logic_.Frame(); }
 

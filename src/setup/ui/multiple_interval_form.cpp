@@ -23,8 +23,9 @@ namespace {}  // namespace
 
 // ---- the sequence editor --------------------------------------------------
 
-TNmsMultipleInterval::TNmsMultipleInterval(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
-    : TNmsBaseForm(session, parent, def) {
+TNmsMultipleInterval::TNmsMultipleInterval(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                                           TMeasurementDefinition& def)
+    : TNmsBaseForm(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("NmsMultipleInterval"));
   auto* box = new QGroupBox(QStringLiteral("Interval Sequence"), this);
   box->setObjectName(QStringLiteral("IntervalSequenceBox"));
@@ -85,8 +86,9 @@ void TNmsMultipleInterval::OKBtn2Click() {
 
 // ---- the seven interval types ----------------------------------------------
 
-TDefDMNForm::TDefDMNForm(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
-    : TNmsMultipleInterval(session, parent, def) {
+TDefDMNForm::TDefDMNForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                         TMeasurementDefinition& def)
+    : TNmsMultipleInterval(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
   auto* box = new QGroupBox(QStringLiteral("Measurement Interval Types"), this);
   box->setObjectName(QStringLiteral("IBox1"));
@@ -132,8 +134,8 @@ TDefDMNForm::TDefDMNForm(RecorderSession& session, QWidget* parent, TMeasurement
 }
 
 bool TDefDMNForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                          QWidget* parent) {
-  TDefDMNForm form(session, parent);
+                          const UserSettings& settings, QWidget* parent) {
+  TDefDMNForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

@@ -20,8 +20,8 @@ namespace velmora {
 class TNmsMultipleInterval : public TNmsBaseForm {
   Q_OBJECT
  public:
-  explicit TNmsMultipleInterval(RecorderSession& session, QWidget* parent = nullptr,
-                                TMeasurementDefinition& def = gMeasurementDefinition);
+  TNmsMultipleInterval(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+                       TMeasurementDefinition& def = gMeasurementDefinition);
 
   // Step 1..14.
   QSpinBox* IntervalSpn(int step) const { return steps_.at(std::size_t(step - 1)); }
@@ -47,10 +47,10 @@ class TNmsMultipleInterval : public TNmsBaseForm {
 class TDefDMNForm : public TNmsMultipleInterval {
   Q_OBJECT
  public:
-  explicit TDefDMNForm(RecorderSession& session, QWidget* parent = nullptr,
-                       TMeasurementDefinition& def = gMeasurementDefinition);
+  TDefDMNForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+              TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      QWidget* parent = nullptr);
+                      const UserSettings& settings, QWidget* parent = nullptr);
 
   // Interval type 1..7.
   QSpinBox* HS(int type) const { return rows_.at(std::size_t(type - 1)).h; }

@@ -40,8 +40,9 @@ std::function<TDateTime()>& TNmsBaseForm::Clock() {
 
 TNmsBaseForm* TNmsBaseForm::Shown() { return OpenWindowOf<TNmsBaseForm>(); }
 
-TNmsBaseForm::TNmsBaseForm(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
-    : QDialog(parent), session_(session), def_(def) {
+TNmsBaseForm::TNmsBaseForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                           TMeasurementDefinition& def)
+    : QDialog(parent), def_(def), session_(session), settings_(settings) {
   setWindowTitle(QStringLiteral("NmsBaseForm"));
   auto* startBox = new QGroupBox(QStringLiteral("Set Start Time "), this);
   startBox->setObjectName(QStringLiteral("StartTimeBox"));
@@ -202,7 +203,7 @@ bool TNmsBaseForm::RunDialog(bool showUserDialog, bool connectionWizard, TDateTi
   }
   TDateTime start = 0;
   StoreSettings(showUserDialog, start, def_.NmsIntervals);
-  InitCalculatorInputs(start);
+  InitCalculatorInputs(start, settings_, session_);
   if (!ExecuteSaveNmsTemplate) ExecuteSaveNmsTemplate = [] { return ExecuteSaveNmsTemplateDialog(nullptr); };
   if (saveAsTemplate_->isChecked() && AskSaveNmsTemplate(now(), FormatSettings::FromUserLocale())) {
     try {

@@ -10,6 +10,7 @@
 
 #include "core/date_time.h"
 #include "core/recorder_session.h"
+#include "core/user_settings.h"
 #include "setup/measurement_definition.h"
 #include "setup/setup_base_rules.h"
 
@@ -29,8 +30,9 @@ struct RecorderSession;
 class TNmsBaseForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TNmsBaseForm(RecorderSession& session, QWidget* parent = nullptr,
-                        TMeasurementDefinition& def = gMeasurementDefinition);
+  // `session` is the recorder's the calculator inputs are made for; `settings` the user's choices.
+  TNmsBaseForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+               TMeasurementDefinition& def = gMeasurementDefinition);
   ~TNmsBaseForm() override;
 
   // Loads, shows (or, for the connection wizard, loads the default definition
@@ -71,7 +73,6 @@ class TNmsBaseForm : public QDialog {
   // Where a descendant puts its controls, between the start box and the buttons.
   QVBoxLayout* Body() const { return body_; }
   TMeasurementDefinition& def() const { return def_; }
-  // The session of the recorder the sequence is set for.
   RecorderSession& session() const { return session_; }
   const TCurrentLogger& logger() const;
   TDateTime now() const { return Clock()(); }
@@ -86,6 +87,8 @@ class TNmsBaseForm : public QDialog {
 
   RecorderSession& session_;
   TMeasurementDefinition& def_;
+  RecorderSession& session_;
+  const UserSettings& settings_;
   TDateTimeConfigFrame* frame_;
   QRadioButton* singleMode_;
   QRadioButton* multiMode_;

@@ -65,8 +65,9 @@ int Checked(const std::array<QRadioButton*, N>& radios) {
 
 }  // namespace
 
-TDefNMSHessalForm::TDefNMSHessalForm(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
-    : TDefNMSForm(session, parent, def) {
+TDefNMSHessalForm::TDefNMSHessalForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                                     TMeasurementDefinition& def)
+    : TDefNMSForm(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence for PT Hessal"));
   if (auto* modeBox = findChild<QGroupBox*>(QStringLiteral("ModeBox")))
     modeBox->setTitle(QStringLiteral("Set SNMS Mode"));
@@ -165,8 +166,8 @@ TDefNMSHessalForm::TDefNMSHessalForm(RecorderSession& session, QWidget* parent, 
 }
 
 bool TDefNMSHessalForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
-                                RecorderSession& session, QWidget* parent) {
-  TDefNMSHessalForm form(session, parent);
+                                RecorderSession& session, const UserSettings& settings, QWidget* parent) {
+  TDefNMSHessalForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

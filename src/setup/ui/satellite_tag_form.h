@@ -16,10 +16,10 @@ class TLatLongFrame;
 class TDefNMSHessalForm : public TDefNMSForm {
   Q_OBJECT
  public:
-  explicit TDefNMSHessalForm(RecorderSession& session, QWidget* parent = nullptr,
-                             TMeasurementDefinition& def = gMeasurementDefinition);
+  TDefNMSHessalForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+                    TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      QWidget* parent = nullptr);
+                      const UserSettings& settings, QWidget* parent = nullptr);
 
   TDateTimeConfigFrame* ReleaseTimeCfg() const { return release_; }
   QRadioButton* TransmitModeItem(int item) const { return transmit_[item]; }

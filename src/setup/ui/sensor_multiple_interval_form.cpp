@@ -71,8 +71,9 @@ void Announce(bool changed, const char* text) {
 
 }  // namespace
 
-TDefDNMSTdPsForm::TDefDNMSTdPsForm(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
-    : TDefDMNForm(session, parent, def) {
+TDefDNMSTdPsForm::TDefDNMSTdPsForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                                   TMeasurementDefinition& def)
+    : TDefDMNForm(session, settings, parent, def) {
   auto* box = new QGroupBox(QStringLiteral("Interval type options"), this);
   auto* grid = new QGridLayout(box);
   secondaryColumn_ = new QLabel(QStringLiteral("Secondary\nCounter"), box);
@@ -153,8 +154,8 @@ QSpinBox* TDefDNMSTdPsForm::editPasturisation() const { return pasteurisation_->
 TDefDNMSTdPsForm::~TDefDNMSTdPsForm() = default;
 
 bool TDefDNMSTdPsForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
-                               RecorderSession& session, QWidget* parent) {
-  TDefDNMSTdPsForm form(session, parent);
+                               RecorderSession& session, const UserSettings& settings, QWidget* parent) {
+  TDefDNMSTdPsForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

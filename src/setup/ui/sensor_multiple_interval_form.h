@@ -20,11 +20,11 @@ class PasteurisationLimitRow;
 class TDefDNMSTdPsForm : public TDefDMNForm, public IIntervalSettingsView {
   Q_OBJECT
  public:
-  explicit TDefDNMSTdPsForm(RecorderSession& session, QWidget* parent = nullptr,
-                            TMeasurementDefinition& def = gMeasurementDefinition);
+  TDefDNMSTdPsForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+                   TMeasurementDefinition& def = gMeasurementDefinition);
   ~TDefDNMSTdPsForm() override;
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      QWidget* parent = nullptr);
+                      const UserSettings& settings, QWidget* parent = nullptr);
 
   // Interval type 1..7.
   QComboBox* PS(int type) const { return rows_.at(std::size_t(type - 1)).ps; }

@@ -82,8 +82,9 @@ std::function<std::filesystem::path(QWidget*)>& TDefNMSTDPSForm::ChooseFilterFil
   return choose;
 }
 
-TDefNMSTDPSForm::TDefNMSTDPSForm(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
-    : TDefNMSForm(session, parent, def) {
+TDefNMSTDPSForm::TDefNMSTDPSForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                                 TMeasurementDefinition& def)
+    : TDefNMSForm(session, settings, parent, def) {
   choiceBox_ = new QGroupBox(QStringLiteral("Primary / secondary - definition"), this);
   choiceBox_->setObjectName(QStringLiteral("PrimSecDef"));
   auto* choices = new QVBoxLayout(choiceBox_);
@@ -197,8 +198,8 @@ QSpinBox* TDefNMSTDPSForm::editPasturisation() const { return pasteurisation_->e
 TDefNMSTDPSForm::~TDefNMSTDPSForm() = default;
 
 bool TDefNMSTDPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                              QWidget* parent) {
-  TDefNMSTDPSForm form(session, parent);
+                              const UserSettings& settings, QWidget* parent) {
+  TDefNMSTDPSForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 
@@ -598,7 +599,7 @@ void TDefNMSTDPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalc
     d.NmsAtOffset = uint8_t(atOffset_->value());
     const uint16_t minutes = uint16_t(d.NmsSiH * 60 + d.NmsSiM);
     d.NmsReTransmitInterval = RetransmitInterval(minutes, uint8_t(retransmit_->value())).value_or(0);
-    gCalcBlocks = RetransmissionsPerInterval(minutes * 60, d.NmsReTransmitInterval);
+    session().gCalcBlocks = RetransmissionsPerInterval(minutes * 60, d.NmsReTransmitInterval);
   }
 }
 

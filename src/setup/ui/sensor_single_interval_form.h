@@ -26,11 +26,11 @@ class PasteurisationLimitRow;
 class TDefNMSTDPSForm : public TDefNMSForm, public IIntervalSettingsView {
   Q_OBJECT
  public:
-  explicit TDefNMSTDPSForm(RecorderSession& session, QWidget* parent = nullptr,
-                           TMeasurementDefinition& def = gMeasurementDefinition);
+  TDefNMSTDPSForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+                  TMeasurementDefinition& def = gMeasurementDefinition);
   ~TDefNMSTDPSForm() override;
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      QWidget* parent = nullptr);
+                      const UserSettings& settings, QWidget* parent = nullptr);
   // The filter file the import button asks for; empty when none was chosen. Tests give their own.
   static std::function<std::filesystem::path(QWidget*)>& ChooseFilterFile();
   // Import Filter of both heart-rate dialogs: asks for a file, imports it into the heart filters

@@ -6,6 +6,7 @@
 
 #include "core/date_time.h"
 #include "core/recorder_session.h"
+#include "core/user_settings.h"
 
 class QWidget;
 
@@ -15,7 +16,7 @@ struct RecorderSession;
 
 // A dialog class's Execute: true on OK.
 using SetupDialogExecute = bool (*)(bool showUserDialog, bool connectionWizard, TDateTime startTime,
-                                    RecorderSession& session, QWidget* parent);
+                                    RecorderSession& session, const UserSettings& settings, QWidget* parent);
 
 // The dialog of `dialogClass`; none for a class this program does not have yet.
 std::optional<SetupDialogExecute> SetupDialogFor(std::string_view dialogClass);

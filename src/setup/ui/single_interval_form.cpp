@@ -16,8 +16,9 @@
 
 namespace velmora {
 
-TDefNMSForm::TDefNMSForm(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
-    : TNmsBaseForm(session, parent, def) {
+TDefNMSForm::TDefNMSForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                         TMeasurementDefinition& def)
+    : TNmsBaseForm(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
   auto* box = new QGroupBox(QStringLiteral("Set measurement interval time"), this);
   box->setObjectName(QStringLiteral("IBox"));
@@ -75,8 +76,8 @@ TDefNMSForm::TDefNMSForm(RecorderSession& session, QWidget* parent, TMeasurement
 }
 
 bool TDefNMSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                          QWidget* parent) {
-  TDefNMSForm form(session, parent);
+                          const UserSettings& settings, QWidget* parent) {
+  TDefNMSForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

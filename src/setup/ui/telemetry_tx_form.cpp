@@ -19,8 +19,9 @@ bool& TDefNMSKrestForm::KeptTestPulse() {
   return kept;
 }
 
-TDefNMSKrestForm::TDefNMSKrestForm(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
-    : TDefNMSForm(session, parent, def) {
+TDefNMSKrestForm::TDefNMSKrestForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                                   TMeasurementDefinition& def)
+    : TDefNMSForm(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("DefNMSKrestForm"));
   pulseGrp_ = new QGroupBox(QStringLiteral("Pulse config"), this);
   pulseGrp_->setObjectName(QStringLiteral("GroupBox1"));
@@ -58,8 +59,8 @@ TDefNMSKrestForm::~TDefNMSKrestForm() {
 }
 
 bool TDefNMSKrestForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
-                               RecorderSession& session, QWidget* parent) {
-  TDefNMSKrestForm form(session, parent);
+                               RecorderSession& session, const UserSettings& settings, QWidget* parent) {
+  TDefNMSKrestForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

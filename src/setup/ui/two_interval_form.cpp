@@ -20,8 +20,9 @@ IntervalAndCount AsShown(const IntervalTypeRow& r) { return {r.h, r.m, r.s, r.n}
 
 }  // namespace
 
-TDefNMS2Form::TDefNMS2Form(RecorderSession& session, QWidget* parent, TMeasurementDefinition& def)
-    : TNmsBaseForm(session, parent, def) {
+TDefNMS2Form::TDefNMS2Form(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+                           TMeasurementDefinition& def)
+    : TNmsBaseForm(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
   auto* box = new QGroupBox(QStringLiteral("Set measurement interval time"), this);
   box->setObjectName(QStringLiteral("IBox"));
@@ -49,8 +50,8 @@ TDefNMS2Form::TDefNMS2Form(RecorderSession& session, QWidget* parent, TMeasureme
 }
 
 bool TDefNMS2Form::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                           QWidget* parent) {
-  TDefNMS2Form form(session, parent);
+                           const UserSettings& settings, QWidget* parent) {
+  TDefNMS2Form form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

@@ -13,10 +13,10 @@ namespace velmora {
 class TDefNMS2Form : public TNmsBaseForm {
   Q_OBJECT
  public:
-  explicit TDefNMS2Form(RecorderSession& session, QWidget* parent = nullptr,
-                        TMeasurementDefinition& def = gMeasurementDefinition);
+  TDefNMS2Form(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+               TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      QWidget* parent = nullptr);
+                      const UserSettings& settings, QWidget* parent = nullptr);
 
   // Row 1 or 2: hours, minutes, seconds and count.
   QSpinBox* HSpin(int row) const { return spins_.at(std::size_t(row - 1))[0]; }

@@ -237,7 +237,7 @@ void MainWindow::UpdateStatusBarConnectionInfo(bool showBattInfo) {
   if (form_) FillContextFromRecorder(context_);  // the connection may have changed since the menus were set
   SetPanelText(kPanelConnection, QString::fromStdString(ConnectionPanelTextOfPort(
                                      context_.model, context_.productionMode, OpenPortName())));
-  const std::optional<int> battery = form_ ? BatteryNowOf(MBCalcResult.get()) : batteryNow_;
+  const std::optional<int> battery = form_ ? BatteryNowOf(session_.MBCalcResult.get()) : batteryNow_;
   SetPanelText(kPanelBattery, QString::fromStdString(BatteryPanelText(showBattInfo, context_.connected, battery)));
 }
 

@@ -602,6 +602,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   OnlineServices* online_ = nullptr;
   std::map<MenuId, std::unique_ptr<TWizardHandler>> wizards_;
   std::filesystem::path newConstantsBackup_;
+  uint16_t wizardBatteryLife_ = 0;  // chosen in the "Change Battery Life" wizard; kept for its next run
   TWizardConvertDirectoryForm* convertDirectoryForm_ = nullptr;
   QAction* reconvertPrevious_ = nullptr;
   FileViewItems fileItems_;

@@ -168,14 +168,14 @@ void MainWindow::AfterConnect(bool fromMenuOrWizard) {
       if (!IsLaterGenerationModel(CurrentLogger().TypeNr()))
         ComputeMemoryUsed(session_.gRidImage, false, true, session_);
       CopyRidToMid();
-      KeepMemoryCountInMid(gLastUplNrByte);
+      KeepMemoryCountInMid(session_.gLastUplNrByte);
       DecodeMidTiming(false);
       Mid2ReConTime();
     }
   } else {
     // The bytes used stay the ones the connection read from the recorder's memory.
     CopyRidToMid();
-    KeepMemoryCountInMid(gLastUplNrByte);
+    KeepMemoryCountInMid(session_.gLastUplNrByte);
     DecodeMidTiming(false);
   }
   UpdateStatusBarConnectionInfo(true);

@@ -27,7 +27,7 @@ namespace {
 // A connection to a known recorder starts the adjustments of its data afresh: the time,
 // pressure and conductivity drifts of an earlier recorder end, and the linear estimates chosen
 // for the next retrieval become the ones reconversions use, as do the angle choices.
-void StartAdjustmentsAfresh(RecorderIniSettings& ini, int type, ConversionChoices& choices) {
+void StartAdjustmentsAfresh(RecorderIniSettings& ini, int type, RecorderSession& session, ConversionChoices& choices) {
   TakeAngleChoicesForRetrieval(ini);
   SensorDefinitions& sensors = SensorDefinitionSettings();
   sensors.light.ocrLinCalc = ini.gLightOcrLinCalcAtRetrieve;
@@ -40,8 +40,8 @@ void StartAdjustmentsAfresh(RecorderIniSettings& ini, int type, ConversionChoice
     sensors.condDrift = ConductivityDrift{};
     choices.gCondCorrFlag = false;
   }
-  ResetTimeCorrection();
-  SetDurationsToOneDay();
+  ResetTimeCorrection(session);
+  SetDurationsToOneDay(session);
 }
 
 // A recorder met for the first time: its depth follows the standard gravity, the angle offsets
@@ -112,7 +112,7 @@ void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
     const bool kept = std::filesystem::exists(CurrentLogger(session_).RecIniFileName(), ec);
     form.ReadRecIniFile(session_);
     if (kept)
-      StartAdjustmentsAfresh(form.recorderIni, int(CurrentLogger(session_).TypeNr()), form.gConversionChoices);
+      StartAdjustmentsAfresh(form.recorderIni, int(CurrentLogger(session_).TypeNr()), session_, form.gConversionChoices);
     else
       StartWithoutRecorderSettings(form.recorderIni, form.gConversionChoices);
   });

@@ -80,8 +80,8 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
     WizardRecorderInfo r;
     r.typeName = logger.LoggerTypeName();
     r.recorderName = logger.RecorderName;
-    r.batteryPerMille = BatteryNowOf(MBCalcResult.get()).value_or(0);
-    r.memoryPercent = MemoryUsedPercent(gLastUplNrByte, GetMaxDataBytes());
+    r.batteryPerMille = BatteryNowOf(session_.MBCalcResult.get()).value_or(0);
+    r.memoryPercent = MemoryUsedPercent(session_.gLastUplNrByte, GetMaxDataBytes());
     r.pssm = RidRegister(45, session_);
     r.status = RidRegister(47, session_);
     r.porFault = session_.gPowerDownRegistered;

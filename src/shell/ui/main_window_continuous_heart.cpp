@@ -32,7 +32,7 @@ void MainWindow::ContinuousHeartMeasurementsClick() {
     const std::optional<int32_t> count =
         RunOffGuiThread([&] { return CollectContinuousHeart(link, continuousHeartWait); });
     if (!count) return 0;  // a failing step ends the action without a word, as the recorder left it
-    gLastUplNrByte = *count;
+    session_.gLastUplNrByte = *count;
     ProgramRetrievalShell shell(*form_, session_);
     shell.now = retrievalOptions.now;
     shell.SetWaitWindow(&MF());

@@ -117,10 +117,10 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
   state.byUserDefinition = session_.gRetrieveByUserDefinition;
   state.userNrData = session_.gUserNrData;
   state.lastUplNrData = session_.gLastUplNrData;
-  state.lastUplNrByte = gLastUplNrByte;
+  state.lastUplNrByte = session_.gLastUplNrByte;
   state.dataRetrieved = session_.gDataRetrieved;
   state.noDataPending = session_.gNoDataPending;
-  state.estimatedCount = MBCalcResult.get().MF10St;
+  state.estimatedCount = session_.MBCalcResult.get().MF10St;
   state.previousDataFileExists = std::filesystem::exists(FileWithExtension(form_->DataFileName, ".DAT"));
   const RetrieveQuestion question = RetrieveQuestionFor(state);
   session_.gUserNrData = state.userNrData;  // the count the retrieval reads
@@ -137,7 +137,7 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
     }
     if (!session_.gConnFlag36) {  // no new data: the sequence files are refreshed from the RID
       CopyRidToMid();
-      KeepMemoryCountInMid(gLastUplNrByte);
+      KeepMemoryCountInMid(session_.gLastUplNrByte);
       DecodeMidTiming(false);
       Mid2ReConTime();
       SaveMidFile(session_.gSequenceFileBase, session_.gMidImage.registers());

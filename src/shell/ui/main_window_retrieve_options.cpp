@@ -21,8 +21,8 @@ bool MainWindow::ExecuteUplDef() {
   GetRecorderCapacity(measurements, bytes);
   const bool showPage = RetrievePageChoosable(int(CurrentLogger().TypeNr()), session_.gProductionMode);
   TUplDefForm form(this);
-  if (!form.Execute(
-          RetrieveOptionsViewFor(state, gLastUplNrByte, MBCalcResult.get().MF10St, measurements, bytes, showPage)))
+  if (!form.Execute(RetrieveOptionsViewFor(state, session_.gLastUplNrByte, session_.MBCalcResult.get().MF10St,
+                                           measurements, bytes, showPage)))
     return false;
   RetrieveOptionsBoxes boxes;
   boxes.askYesNo = [this](std::string_view caption, std::string_view text) {

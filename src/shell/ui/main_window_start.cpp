@@ -83,7 +83,7 @@ class WindowDefineHost : public DefineActionHost {
       const auto& clock = window_.startOptions.now;
       TNmsBaseForm::Clock() = clock ? clock : std::function<TDateTime()>([] { return Now(); });
       const LogicIniWriter writer(form_);
-      return (*dialog)(show, false, TNmsBaseForm::Clock()(), window_.session(), &window_);
+      return (*dialog)(show, false, TNmsBaseForm::Clock()(), window_.session(), window_.settings(), &window_);
     }
     RegisterEvent("Measurement definition from the type INI in place of " + std::string(dialogClass));
     if (show) window_.ask()(kDefineCaption, kNoSetupDialog, kMbOk | kMbIconInformation | kMbSetForeground);
@@ -94,10 +94,11 @@ class WindowDefineHost : public DefineActionHost {
   // told to the user; the report is then not shown.
   std::string WriteNmsCalcReport() override {
     try {
-      InitCalculatorInputs(gMeasurementDefinition.StartDateTime());
+      InitCalculatorInputs(gMeasurementDefinition.StartDateTime(), window_.settings(), window_.session());
       // The wait before the start is reckoned by the clock the dialog measured the start against.
       const auto& clock = window_.startOptions.now;
-      return WriteProgramNmsCalcReport(clock ? clock() : Now(), form_.Dir, window_.settings()).fileName;
+      return WriteProgramNmsCalcReport(clock ? clock() : Now(), form_.Dir, window_.settings(), window_.session())
+          .fileName;
     } catch (const std::exception& e) {
       ShowMessageBox("", e.what(), MB_OK | MB_ICONERROR);
       return {};
@@ -133,11 +134,11 @@ class WindowStartHost : public StartActionHost {
     if (!session_.gRechargeable) return true;
     const auto& clock = window_.startOptions.now;
     const TMBC_RES estimate = EstimateBeforeStart(session_, clock ? clock() : Now());
-    bool charged = gRechargeChk;
-    MBCalcResult.setBatteryFullyCharged(charged);
+    bool charged = session_.gRechargeChk;
+    session_.MBCalcResult.setBatteryFullyCharged(charged);
     TRechargeForm dialog(&window_);
     if (!dialog.Execute(int(estimate.BNP / 10.0), charged)) return false;
-    MBCalcResult.setBatteryFullyCharged(charged);
+    session_.MBCalcResult.setBatteryFullyCharged(charged);
     return true;
   }
   bool GroupStep(std::string& refusal) override {
@@ -201,7 +202,7 @@ class WindowRestartHost : public RestartActionHost {
     if (const auto dialog = SetupDialogFor(dialogClass)) {
       TNmsBaseForm::Clock() = Clock();
       const LogicIniWriter writer(*window_.mainForm());
-      return (*dialog)(false, true, start, window_.session(), &window_);
+      return (*dialog)(false, true, start, window_.session(), window_.settings(), &window_);
     }
     // Without the model's dialog the definition of the type INI stands; only the start moves.
     RegisterEvent("Measurement definition from the type INI in place of " + std::string(dialogClass));

@@ -25,7 +25,7 @@ bool MainWindow::ExecutePasteurisationDefinition() {
 bool MainWindow::ExecuteGpsCodeFormats() {
   if (!form_) return false;
   TDefRGpsCForm dialog(this);
-  return dialog.Execute(gGpsCodeFormats, gGpsUseCodeFormats);
+  return dialog.Execute(session_.gGpsCodeFormats, session_.gGpsUseCodeFormats);
 }
 
 bool MainWindow::ExecuteViewDataDefinition() {

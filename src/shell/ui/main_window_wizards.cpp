@@ -19,9 +19,6 @@
 
 namespace velmora {
 
-// The battery life chosen in the "Change Battery Life" wizard; kept for its next run.
-uint16_t gWizardBatteryLife = 0;
-
 namespace {
 
 TWizardActionResult WizardResult(bool ok) { return ok ? wrOK : wrAbort; }
@@ -96,8 +93,8 @@ std::unique_ptr<TWizardHandler> MainWindow::MakeWizard(MenuId id) {
           std::vector<std::string>{"Recorder Type", "Insert Recorder", "Connection", "Set New Battery Life",
                                    "Write Battery Life To Recorder", "Repeat Wizard"},
           std::vector<TWizardAction>{chooseType, insertRecorder, connectStep,
-                                     [this] { return WizardResult(AskBatteryLife(gWizardBatteryLife)); },
-                                     [this] { return WizardResult(WriteBatteryLife(gWizardBatteryLife)); },
+                                     [this] { return WizardResult(AskBatteryLife(wizardBatteryLife_)); },
+                                     [this] { return WizardResult(WriteBatteryLife(wizardBatteryLife_)); },
                                      [this, id] { return RepeatWizardStep(id); }});
     case MenuId::WizardInsertConstants:
       return std::make_unique<TWizardHandler>(
@@ -132,7 +129,7 @@ void MainWindow::RunShellWizard(MenuId id) {
     found = wizards_.emplace(id, std::move(wizard)).first;
   }
   // A battery life entered during a wizard is for that recorder only.
-  wizardHost_->SetFinished([] { gBatteryLifeSet = false; });
+  wizardHost_->SetFinished([this] { session_.gBatteryLifeSet = false; });
   wizardHost_->RunWizard(*found->second);
 }
 

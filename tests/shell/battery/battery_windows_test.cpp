@@ -119,8 +119,8 @@ TEST_F(BatteryWindowsTest, WithoutARecorderTheSettingsMenuDescribesTheRecorderTo
   EXPECT_EQ(highRes[2], "525 kB / 260 kmeas");
   ASSERT_EQ(standard.size(), 5);
   EXPECT_EQ(standard[2], "525 kB / 349 kmeas");
-  EXPECT_EQ(gCalcMemoryMode, 3);
-  EXPECT_EQ(gCalcMemorySize, 786199);
+  EXPECT_EQ(window->session().gCalcMemoryMode, 3);
+  EXPECT_EQ(window->session().gCalcMemorySize, 786199);
   EXPECT_FALSE(window->session().gType0Fw22);
   EXPECT_EQ(CurrentLogger().RecVersion(), 17);
 
@@ -131,8 +131,8 @@ TEST_F(BatteryWindowsTest, WithoutARecorderTheSettingsMenuDescribesTheRecorderTo
     form.CancelBtn()->click();
   });
   item->trigger();
-  EXPECT_EQ(gCalcMemoryMode, 3);
-  EXPECT_EQ(gCalcMemorySize, 786199);
+  EXPECT_EQ(window->session().gCalcMemoryMode, 3);
+  EXPECT_EQ(window->session().gCalcMemorySize, 786199);
 }
 
 // Outside the Quorra edition the QBX Wisk assumed before any recorder is read has firmware 14
@@ -146,7 +146,7 @@ TEST_F(BatteryWindowsTest, TheAssumedWiskOffersItsLargerMemoryFirst) {
   });
   window->action(MenuId::SettingsNmsCalc)->trigger();
   EXPECT_TRUE(larger);
-  EXPECT_EQ(gCalcMemoryMode, 1);
+  EXPECT_EQ(window->session().gCalcMemoryMode, 1);
 }
 
 TEST_F(BatteryWindowsTest, TheDremoTemperatureReachesTheReport) {
@@ -163,9 +163,9 @@ TEST_F(BatteryWindowsTest, TheDremoTemperatureReachesTheReport) {
 
 TEST_F(BatteryWindowsTest, OnLineALogicRecorderIsAskedOnlyItsTimeOnDeck) {
   Connect({.type = TLoggerType(7), .firmware = 10, .serial = 77, .pssm = 2});
-  const int32_t memory = gCalcMemorySize;
-  const int mode = gCalcMemoryMode;
-  const uint16_t gps = gCalcSetup.NGPS;
+  const int32_t memory = window->session().gCalcMemorySize;
+  const int mode = window->session().gCalcMemoryMode;
+  const uint16_t gps = window->session().gCalcSetup.NGPS;
   WhenShown<TDefCalcForm>([&](TDefCalcForm& form) {
     EXPECT_FALSE(form.RG()->isVisible());
     EXPECT_FALSE(form.TempOnlyPnl()->isVisible());
@@ -175,10 +175,10 @@ TEST_F(BatteryWindowsTest, OnLineALogicRecorderIsAskedOnlyItsTimeOnDeck) {
     form.OKBtn()->click();
   });
   window->action(MenuId::SettingsNmsCalc)->trigger();
-  EXPECT_EQ(gCalcSetup.LTP, 30);
-  EXPECT_EQ(gCalcSetup.NGPS, gps);
-  EXPECT_EQ(gCalcMemorySize, memory);
-  EXPECT_EQ(gCalcMemoryMode, mode);
+  EXPECT_EQ(window->session().gCalcSetup.LTP, 30);
+  EXPECT_EQ(window->session().gCalcSetup.NGPS, gps);
+  EXPECT_EQ(window->session().gCalcMemorySize, memory);
+  EXPECT_EQ(window->session().gCalcMemoryMode, mode);
 }
 
 TEST_F(BatteryWindowsTest, ATypedBatteryLifeIsWrittenAsTheRecorderGoesToSleep) {
@@ -187,7 +187,7 @@ TEST_F(BatteryWindowsTest, ATypedBatteryLifeIsWrittenAsTheRecorderGoesToSleep) {
   bool setDuringDialog = false;
   WhenShown<TBatteryLifeForm>([&](TBatteryLifeForm& form) {
     title = form.windowTitle();
-    setDuringDialog = gBatteryLifeSet;
+    setDuringDialog = window->session().gBatteryLifeSet;
     EXPECT_TRUE(form.UserDefRb()->isChecked());
     EXPECT_FALSE(form.Weeks()->isEnabled());
     EXPECT_EQ(form.CalcbattleftLb()->text(), "xxx");
@@ -197,7 +197,7 @@ TEST_F(BatteryWindowsTest, ATypedBatteryLifeIsWrittenAsTheRecorderGoesToSleep) {
   RunBatteryWizard();
   EXPECT_EQ(title, "Set Battery Life");
   EXPECT_TRUE(setDuringDialog);
-  EXPECT_FALSE(gBatteryLifeSet) << "the level entered does not outlive the change";
+  EXPECT_FALSE(window->session().gBatteryLifeSet) << "the level entered does not outlive the change";
   const auto writes = recorder->DataWrites(2);
   ASSERT_FALSE(writes.empty()) << ::testing::PrintToString(asked);
   EXPECT_EQ(writes[0].command, gTypeTable[QBXVessaNr].CmHNr);
@@ -220,7 +220,7 @@ TEST_F(BatteryWindowsTest, ACancelledBatteryLifeLeavesTheRecorderAsItWas) {
   RunBatteryWizard();
   EXPECT_TRUE(recorder->DataWrites().empty()) << "the wizard has ended: nothing more comes";
   EXPECT_TRUE(ProgramSession().gConnected);
-  EXPECT_FALSE(gBatteryLifeSet);
+  EXPECT_FALSE(window->session().gBatteryLifeSet);
 }
 
 TEST_F(BatteryWindowsTest, AComputedBatteryLifeNeedsAReportAndMeasuringWeeks) {
@@ -315,7 +315,7 @@ TEST_F(BatteryWindowsTest, AStartAsksTheRechargeQuestionAndTakesTheUncheckedBox)
   ASSERT_TRUE(startItem->isEnabled());
   startItem->trigger();
   ASSERT_EQ(questions, 1);
-  const TMBC_RES estimate = MBCalcResult.get();
+  const TMBC_RES estimate = window->session().MBCalcResult.get();
   const int percent = estimate.BNP / 10;
   EXPECT_EQ(estimateText, QString("Battery energy left (%) : %1").arg(percent));
   const QColor band = percent <= 20   ? QColor(0xFF, 0, 0)

@@ -301,7 +301,7 @@ TEST_F(RecorderWizardTest, ChangeBatteryLifeWritesTheTypedLifeAndAlwaysOffersThe
   ASSERT_FALSE(writes.empty()) << ::testing::PrintToString(asked);
   EXPECT_EQ(writes[0].data[0] + 256 * writes[0].data[1], 32768) << "registers 16 and 17: 50 % of 65535, rounded";
   EXPECT_FALSE(ProgramSession().gConnected) << "the recorder sleeps";
-  EXPECT_FALSE(gBatteryLifeSet) << "the level typed is for that recorder only";
+  EXPECT_FALSE(window->session().gBatteryLifeSet) << "the level typed is for that recorder only";
   EXPECT_FALSE(PanelShown());
 }
 
