@@ -32,7 +32,6 @@ ReconversionDefinition CurrentReconversionDefinition(const TMainForm& form) {
   d.gLastReconStartNr = ini.gLastReconStartNr;
   d.gLastReconEndNr = ini.gLastReconEndNr;
   d.gOorUor = ini.gOorUor;
-  const RecorderSession& session = form.Session();
   d.gTimeLinearOn = session.gTimeLinearOn;
   d.gTimeLinearMinutes = int32_t(session.gTimeLinearMinutes);
   d.gTimeLinearDays = uint16_t(session.gTimeLinearDays);
@@ -55,7 +54,6 @@ void TakeReconversionDefinition(TMainForm& form, const ReconversionDefinition& d
   ini.gLastReconStartNr = d.gLastReconStartNr;
   ini.gLastReconEndNr = d.gLastReconEndNr;
   ini.gOorUor = d.gOorUor;
-  RecorderSession& session = form.Session();
   session.gTimeLinearOn = d.gTimeLinearOn;
   session.gTimeLinearMinutes = d.gTimeLinearMinutes;
   session.gTimeLinearDays = d.gTimeLinearDays;

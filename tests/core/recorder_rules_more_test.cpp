@@ -124,12 +124,12 @@ TEST_F(RecorderRuleState, CalculatorInputsOfAConnectedRecorder) {
   InitCalculatorInputs(0, settings, session);
   EXPECT_EQ(session.gCalcSetup.BEL, 46750);
   l.RecorderNotSelected = true;
-  ResetCalculatorInputs(EncodeDate(2026, 12, 14), session, ProgramSession());
+  ResetCalculatorInputs(EncodeDate(2026, 12, 14), session);
   EXPECT_EQ(session.gCalcSetup.LTP, 60);
   EXPECT_EQ(session.gCalcSetup.P3St, "  -----");
   EXPECT_FALSE(l.SubTypeActive());
   Use(QBXTiskNr, 10);
-  ResetCalculatorInputs(0, session, ProgramSession());
+  ResetCalculatorInputs(0, session);
   EXPECT_TRUE(ProgramSession().gCurrentLogger->SubTypeActive());
   EXPECT_EQ(ProgramSession().gSensorMode, 1);
   EXPECT_EQ(session.gCalcSetup.ST, 1);
@@ -146,7 +146,7 @@ TEST_F(RecorderRuleState, EstimatedCountAndGpsDefaults) {
   EXPECT_THROW(EstimatedMeasurementCount(session), std::invalid_argument);
   ProgramSession().gGpsSettings = {9, 9, 9, 9, 9};
   session.gGpsUseCodeFormats = true;
-  EXPECT_FALSE(ResetGpsSettings(sessionProgramSession()));
+  EXPECT_FALSE(ResetGpsSettings(session));
   EXPECT_EQ(ProgramSession().gGpsSettings[2], 60);
   EXPECT_EQ(session.gGpsCodeFormats.LK, 20);
   EXPECT_FALSE(session.gGpsUseCodeFormats);

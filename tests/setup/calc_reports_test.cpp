@@ -1762,7 +1762,7 @@ TEST_F(CalcReportsTest, ProgramContextFromTheProgramState) {
   // The encoder's values of the definition win over a stale record.
   gMeasurementDefinition.NmsSatTagSettings.RunMode = 2;
   gMeasurementDefinition.NmsSatTagSettings.SaltWaterSwitch = false;
-  const TCalcReportContext again = ProgramReportContext(kStart, ProgramSettings(), settings);
+  const TCalcReportContext again = ProgramReportContext(kStart, settings);
   EXPECT_EQ(again.satTagSetup.RunMode, 2);
   EXPECT_FALSE(again.satTagSetup.StartBySaltwater);
   EXPECT_EQ(again.satTagSetup.BulkMeasurements, 72);

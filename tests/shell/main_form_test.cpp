@@ -54,7 +54,7 @@ class MainFormTest : public ::testing::Test {
 
 TEST_F(MainFormTest, FirstStartMakesModel5CurrentWithItsFoldersAndCaption) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   form.FormCreate({"velmora"});
   const TCurrentLogger& logger = CurrentLogger();
   EXPECT_EQ(logger.TypeNr(), QBXCTDNr);
@@ -80,13 +80,13 @@ TEST_F(MainFormTest, FirstStartMakesModel5CurrentWithItsFoldersAndCaption) {
 TEST_F(MainFormTest, StoredModelNumberAndInvalidModels) {
   auto registry = Registry();
   registry.WriteInteger("Recorder", "Nr", 1);
-  TMainForm first(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm first(registry, dir.path(), view, ProgramSession(), settings);
   first.FormCreate({"velmora"});
   EXPECT_EQ(CurrentLogger().TypeNr(), TarvikZellNr);
   EXPECT_EQ(view.wizardCaption, "Cable Connection");
 
   registry.WriteInteger("Recorder", "Nr", 7);  // model 6 is not offered by this edition
-  TMainForm second(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm second(registry, dir.path(), view, ProgramSession(), settings);
   second.FormCreate({"velmora"});
   EXPECT_EQ(CurrentLogger().TypeNr(), QBXTiskNr);
 }
@@ -107,7 +107,7 @@ TEST_F(MainFormTest, ProductionModeFromTheSettingOrTheFirstArgument) {
 
 TEST_F(MainFormTest, DataPathEndsWithASeparator) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   form.SetDataPath("/data/x");
   EXPECT_EQ(form.GetDataPath(), "/data/x/");
   form.SetDataPath("/data/y/");
@@ -118,7 +118,7 @@ TEST_F(MainFormTest, DataPathEndsWithASeparator) {
 
 TEST_F(MainFormTest, SelectingAModelResetsTheRecorderAndStoresTheChoice) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   form.FormCreate({"velmora"});
   TCurrentLogger& logger = CurrentLogger();
   logger.RecorderNotSelected = false;
@@ -153,7 +153,7 @@ TEST_F(MainFormTest, SelectingAModelResetsTheRecorderAndStoresTheChoice) {
 
 TEST_F(MainFormTest, ClosingWritesTheTypeIniAndTheModel) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   form.FormCreate({"velmora"});
   form.typeIni.gZeroNegativePressure = true;
   form.FormClose();
@@ -169,7 +169,7 @@ TEST_F(MainFormTest, UserDataFolderIsUsedWhenOnAndDroppedWhenItCannotBeMade) {
   ini.WriteBool("Def", "UserDef", true);
   ini.WriteString("Path", "UserDataDirectory", user.string());
   ini.UpdateFile();
-  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   form.FormCreate({"velmora"});
   EXPECT_EQ(form.GetDataPath(), user.string() + "/");
   EXPECT_TRUE(std::filesystem::is_directory(user));
@@ -182,7 +182,7 @@ TEST_F(MainFormTest, UserDataFolderIsUsedWhenOnAndDroppedWhenItCannotBeMade) {
 
 TEST_F(MainFormTest, TestPathMakesTheFolderOrSaysWhyNot) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   EXPECT_TRUE(form.TestPath(dir.path() / "a" / "b"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "a" / "b"));
   dir.WriteText("plain", "x");
@@ -198,7 +198,7 @@ TEST_F(MainFormTest, UnitsOfTheTypeIniBecomeTheProgramsUnitsAndGoBack) {
   ini.WriteInteger("Formats", "PD", 3);
   ini.WriteInteger("Formats", "FS", 1);
   ini.UpdateFile();
-  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   form.FormCreate({"velmora"});
   EXPECT_EQ(settings.units.gUnitsT.FType, eFahrenheit);
   EXPECT_EQ(settings.units.gUnitsP.FDecimals, 3);
@@ -218,7 +218,7 @@ TEST_F(MainFormTest, DataFileFormatOfTheTypeIniReachesWritersAndDataSetsAndGoesB
   ini.WriteInteger("Formats", "TS", 1);
   ini.WriteInteger("Formats", "FS", 1);
   ini.UpdateFile();
-  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   form.FormCreate({"velmora"});
   EXPECT_EQ(settings.datFormat.gDatFormatSettings.decimalSeparator, '.');
   EXPECT_EQ(settings.datFormat.gDatFormatSettings.shortDateFormat, "mm-dd-yyyy");
@@ -245,7 +245,7 @@ TEST_F(MainFormTest, DataFileFormatOfTheTypeIniReachesWritersAndDataSetsAndGoesB
 
 TEST_F(MainFormTest, RecorderFilesLoadIntoTheirImages) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   form.FormCreate({"velmora"});  // model 5
   std::vector<uint8_t> old(gMaxIndOldType5, 0);
   old[0] = 0x42;
@@ -263,7 +263,7 @@ TEST_F(MainFormTest, RecorderFilesLoadIntoTheirImages) {
 // must hand them to the setup, each image its own.
 TEST_F(MainFormTest, RecorderFilesHandTheirSettingsToTheSetup) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   form.FormCreate({"velmora"});
   form.SelectRecorderType(PTHessalNr, false);
   ProgramSession().gSatTagSettings = {};
@@ -300,7 +300,7 @@ TEST_F(MainFormTest, DefinitionFilesTemplateListAndCalculatorChoices) {
   platform::IniFile ini((dir.path() / (std::string(gTypeFileNames[QBXCTDNr]) + ".ini")));
   ini.WriteBool("Nms", "Simple", true);
   ini.UpdateFile();
-  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   form.FormCreate({"velmora"});
   EXPECT_TRUE(form.Settings().calculator.NmsSimple);
   EXPECT_EQ(GetProgramDefinitionFiles().nmsFolder, dir.path() / "NMS");
@@ -324,7 +324,7 @@ TEST_F(MainFormTest, DefinitionFilesTemplateListAndCalculatorChoices) {
 
 TEST_F(MainFormTest, RawCountLimitsFollowEveryModelChange) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   form.FormCreate({"velmora"});
   EXPECT_EQ(form.oorSettings.gOorDvTemp[4], 4095);
   form.SelectRecorderType(TarvikTDNr, false);
@@ -339,7 +339,7 @@ TEST_F(MainFormTest, RawCountLimitsFollowEveryModelChange) {
 
 TEST_F(MainFormTest, CalculatorMemoryFollowsTheModelsDefaultFirmware) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   form.FormCreate({"velmora"});
   form.Session().gCalcMemoryMode = 2;  // a choice made in the calculator is forgotten on a model change
   form.SelectRecorderType(TarvikZellNr, false);
@@ -368,7 +368,7 @@ struct RecordingLink : MainFormLink {
 
 TEST_F(MainFormTest, AModelChangeReleasesAPortThatPowersARecorder) {
   auto registry = Registry();
-  TMainForm form(registry, dir.path(), view, ProgramSession(), ProgramSettings(), settings);
+  TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
   RecordingLink link;
   form.SetLink(&link);
   form.FormCreate({"velmora"});

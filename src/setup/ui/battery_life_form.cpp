@@ -54,7 +54,7 @@ std::function<TDateTime()> TBatteryLifeForm::clock;
 TBatteryLifeForm* TBatteryLifeForm::Instance() { return TheForm(); }
 
 bool TBatteryLifeForm::Execute(uint16_t& battery, QWidget* owner, std::function<bool()> defineSequence,
-                               RecorderSession& session) {
+                               const UserSettings& settings, RecorderSession& session) {
   if (!TheForm()) TheForm() = new TBatteryLifeForm(session, owner);
   TheForm()->defineSequence_ = std::move(defineSequence);
   TheForm()->settings_ = &settings;

@@ -26,15 +26,16 @@ class TBatteryLifeForm : public TMasterForm {
   // Shows the window (made on first use, owned by `owner`); true on OK with `battery`
   // set to 0..65535, else `battery` unchanged. `defineSequence` is the main window's
   // define action ("Calculate NMS"): true when a sequence was defined and reported.
-  // The window shows the estimate of `session` and marks there that a battery life was set.
+  // The window shows the estimate of `session` and marks there that a battery life was set;
+  // the weekly usage is written with the decimal point of the user's `settings`.
   static bool Execute(uint16_t& battery, QWidget* owner, std::function<bool()> defineSequence,
-                      RecorderSession& session);
+                      const UserSettings& settings, RecorderSession& session);
   // The window of the run, if made.
   static TBatteryLifeForm* Instance();
   // The clock of the sleep time (the PC clock unless a test sets one).
   static std::function<TDateTime()> clock;
 
-  explicit TBatteryLifeForm(const RecorderSession& session, QWidget* parent = nullptr);
+  explicit TBatteryLifeForm(RecorderSession& session, QWidget* parent = nullptr);
 
   uint16_t GetBatteryValue() const;
 
@@ -75,6 +76,7 @@ class TBatteryLifeForm : public TMasterForm {
   QPushButton* okBtn_;
   QPushButton* cancelBtn_;
   std::function<bool()> defineSequence_;
+  const UserSettings* settings_ = nullptr;  // those of the last Execute
   RecorderSession& session_;
   TSleepFigures sleep_;
   TNmsFigures nms_;

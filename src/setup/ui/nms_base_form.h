@@ -85,7 +85,6 @@ class TNmsBaseForm : public QDialog {
   void TemplateBtnClick();
   void DefaultBtnClick();
 
-  RecorderSession& session_;
   TMeasurementDefinition& def_;
   RecorderSession& session_;
   const UserSettings& settings_;
