@@ -8,8 +8,6 @@ std::string gVersionText;
 std::string gTypeDir;
 bool& gConnected = gProgramSession.gConnected;
 uint8_t& gSensorMode = gProgramSession.gSensorMode;
-uint16_t gPuLimit = 60;
-std::string gPuTempRefText = "60";
 
 bool& gType0OldSerial = gProgramSession.gType0OldSerial;
 bool& gType0Fw22 = gProgramSession.gType0Fw22;
@@ -38,8 +36,6 @@ void InitGlobalDefaults() {
   gLtsBuild = false;
   gVersionText.clear();
   gTypeDir.clear();
-  gPuLimit = 60;
-  gPuTempRefText = "60";
 }
 
 }  // namespace velmora

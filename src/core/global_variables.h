@@ -24,12 +24,6 @@ extern std::string gTypeDir;  // folder of the current model's files
 
 extern bool& gConnected;  // a recorder is on line
 
-// Pasteurisation edition: the temperature (°C) at which pasteurisation starts,
-// set in the measurement setup dialogs and kept in the model's type INI; the
-// text form goes into the data files' meta lines.
-extern uint16_t gPuLimit;
-extern std::string gPuTempRefText;
-
 // 0 none, 1 temperature-only, 2 pressure-only, 3 and 4 the conductivity
 // variants of models 5 and 21; index into gSubTypeSuffixes.
 extern uint8_t& gSensorMode;

@@ -145,8 +145,8 @@ int main(int argc, char** argv) {
   pictures.Take<TNmsBaseForm>("two-interval", ShownSetup, nullptr, [] { TDefNMS2Form::Execute(true, false, 0); });
 
   // The sensor recorders' dialogs: pressure, heart-rate, activity and acoustic heart-rate models.
-  const auto sensorSingle = [] { TDefNMSTDPSForm::Execute(true, false, 0); };
-  const auto sensorMultiple = [] { TDefDNMSTdPsForm::Execute(true, false, 0); };
+  const auto sensorSingle = [] { TDefNMSTDPSForm::Execute(true, false, 0, ProgramSettings()); };
+  const auto sensorMultiple = [] { TDefDNMSTdPsForm::Execute(true, false, 0, ProgramSettings()); };
   for (const auto& [type, name] :
        {std::pair{QBXVessaNr, "sensor-single-interval"}, std::pair{QbxWiskHRTNr, "sensor-single-interval-heart"},
         std::pair{QBXUlvoActivityNr, "sensor-single-interval-activity"},

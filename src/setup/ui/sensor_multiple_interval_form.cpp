@@ -71,7 +71,8 @@ void Announce(bool changed, const char* text) {
 
 }  // namespace
 
-TDefDNMSTdPsForm::TDefDNMSTdPsForm(QWidget* parent, TMeasurementDefinition& def) : TDefDMNForm(parent, def) {
+TDefDNMSTdPsForm::TDefDNMSTdPsForm(UserSettings& settings, QWidget* parent, TMeasurementDefinition& def)
+    : TDefDMNForm(parent, def) {
   auto* box = new QGroupBox(QStringLiteral("Interval type options"), this);
   auto* grid = new QGridLayout(box);
   secondaryColumn_ = new QLabel(QStringLiteral("Secondary\nCounter"), box);
@@ -138,7 +139,7 @@ TDefDNMSTdPsForm::TDefDNMSTdPsForm(QWidget* parent, TMeasurementDefinition& def)
 
   minCross_ = new QCheckBox(QStringLiteral("Use time shift, for cross talk reduction  "), this);
   minCross_->setObjectName(QStringLiteral("minCross"));
-  pasteurisation_ = new PasteurisationLimitRow(this);
+  pasteurisation_ = new PasteurisationLimitRow(this, settings);
 
   Body()->insertWidget(1, box);
   Body()->insertWidget(2, heart_);
@@ -151,8 +152,9 @@ QSpinBox* TDefDNMSTdPsForm::editPasturisation() const { return pasteurisation_->
 
 TDefDNMSTdPsForm::~TDefDNMSTdPsForm() = default;
 
-bool TDefDNMSTdPsForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefDNMSTdPsForm form(parent);
+bool TDefDNMSTdPsForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, UserSettings& settings,
+                               QWidget* parent) {
+  TDefDNMSTdPsForm form(settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

@@ -16,13 +16,17 @@ class QSpinBox;
 namespace velmora {
 
 class PasteurisationLimitRow;
+struct UserSettings;
 
 class TDefDNMSTdPsForm : public TDefDMNForm, public IIntervalSettingsView {
   Q_OBJECT
  public:
-  explicit TDefDNMSTdPsForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
+  // `settings` holds the pasteurisation limit the dialog shows and takes.
+  explicit TDefDNMSTdPsForm(UserSettings& settings, QWidget* parent = nullptr,
+                            TMeasurementDefinition& def = gMeasurementDefinition);
   ~TDefDNMSTdPsForm() override;
-  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, UserSettings& settings,
+                      QWidget* parent = nullptr);
 
   // Interval type 1..7.
   QComboBox* PS(int type) const { return rows_.at(std::size_t(type - 1)).ps; }

@@ -82,7 +82,8 @@ std::function<std::filesystem::path(QWidget*)>& TDefNMSTDPSForm::ChooseFilterFil
   return choose;
 }
 
-TDefNMSTDPSForm::TDefNMSTDPSForm(QWidget* parent, TMeasurementDefinition& def) : TDefNMSForm(parent, def) {
+TDefNMSTDPSForm::TDefNMSTDPSForm(UserSettings& settings, QWidget* parent, TMeasurementDefinition& def)
+    : TDefNMSForm(parent, def) {
   choiceBox_ = new QGroupBox(QStringLiteral("Primary / secondary - definition"), this);
   choiceBox_->setObjectName(QStringLiteral("PrimSecDef"));
   auto* choices = new QVBoxLayout(choiceBox_);
@@ -186,7 +187,7 @@ TDefNMSTDPSForm::TDefNMSTDPSForm(QWidget* parent, TMeasurementDefinition& def) :
   Body()->addWidget(choiceBox_);
   Body()->addWidget(heart);
   Body()->addWidget(rf_);
-  pasteurisation_ = new PasteurisationLimitRow(this);
+  pasteurisation_ = new PasteurisationLimitRow(this, settings);
   Body()->addWidget(acoustic_);
   Body()->addWidget(pasteurisation_);
 }
@@ -195,8 +196,9 @@ QSpinBox* TDefNMSTDPSForm::editPasturisation() const { return pasteurisation_->e
 
 TDefNMSTDPSForm::~TDefNMSTDPSForm() = default;
 
-bool TDefNMSTDPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent) {
-  TDefNMSTDPSForm form(parent);
+bool TDefNMSTDPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, UserSettings& settings,
+                              QWidget* parent) {
+  TDefNMSTDPSForm form(settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
 

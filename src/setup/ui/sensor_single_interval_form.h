@@ -22,13 +22,17 @@ class QSpinBox;
 namespace velmora {
 
 class PasteurisationLimitRow;
+struct UserSettings;
 
 class TDefNMSTDPSForm : public TDefNMSForm, public IIntervalSettingsView {
   Q_OBJECT
  public:
-  explicit TDefNMSTDPSForm(QWidget* parent = nullptr, TMeasurementDefinition& def = gMeasurementDefinition);
+  // `settings` holds the pasteurisation limit the dialog shows and takes.
+  explicit TDefNMSTDPSForm(UserSettings& settings, QWidget* parent = nullptr,
+                           TMeasurementDefinition& def = gMeasurementDefinition);
   ~TDefNMSTDPSForm() override;
-  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent = nullptr);
+  static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, UserSettings& settings,
+                      QWidget* parent = nullptr);
   // The filter file the import button asks for; empty when none was chosen. Tests give their own.
   static std::function<std::filesystem::path(QWidget*)>& ChooseFilterFile();
   // Import Filter of both heart-rate dialogs: asks for a file, imports it and names it at

@@ -17,18 +17,25 @@ namespace velmora {
 
 namespace {
 
+// The dialogs that take none of the user's settings.
+template <bool (*execute)(bool, bool, TDateTime, QWidget*)>
+bool SetupDialogWithoutSettings(bool showUserDialog, bool connectionWizard, TDateTime startTime, UserSettings&,
+                                QWidget* parent) {
+  return execute(showUserDialog, connectionWizard, startTime, parent);
+}
+
 constexpr std::array<std::pair<std::string_view, SetupDialogExecute>, 11> kSetupDialogs = {{
-    {"TDefGPSForm", &TDefGPSForm::Execute},
-    {"TDefMGPSForm", &TDefMGPSForm::Execute},
-    {"TDefNMSForm", &TDefNMSForm::Execute},
-    {"TDefDMNForm", &TDefDMNForm::Execute},
-    {"TDefNMS2Form", &TDefNMS2Form::Execute},
+    {"TDefGPSForm", &SetupDialogWithoutSettings<&TDefGPSForm::Execute>},
+    {"TDefMGPSForm", &SetupDialogWithoutSettings<&TDefMGPSForm::Execute>},
+    {"TDefNMSForm", &SetupDialogWithoutSettings<&TDefNMSForm::Execute>},
+    {"TDefDMNForm", &SetupDialogWithoutSettings<&TDefDMNForm::Execute>},
+    {"TDefNMS2Form", &SetupDialogWithoutSettings<&TDefNMS2Form::Execute>},
     {"TDefNMSTDPSForm", &TDefNMSTDPSForm::Execute},
     {"TDefDNMSTdPsForm", &TDefDNMSTdPsForm::Execute},
-    {"TDefNMSLForm", &TDefNMSLForm::Execute},
-    {"TDefDNMSLForm", &TDefDNMSLForm::Execute},
-    {"TDefNMSHessalForm", &TDefNMSHessalForm::Execute},
-    {"TDefNMSKrestForm", &TDefNMSKrestForm::Execute},
+    {"TDefNMSLForm", &SetupDialogWithoutSettings<&TDefNMSLForm::Execute>},
+    {"TDefDNMSLForm", &SetupDialogWithoutSettings<&TDefDNMSLForm::Execute>},
+    {"TDefNMSHessalForm", &SetupDialogWithoutSettings<&TDefNMSHessalForm::Execute>},
+    {"TDefNMSKrestForm", &SetupDialogWithoutSettings<&TDefNMSKrestForm::Execute>},
 }};
 
 }  // namespace

@@ -10,8 +10,11 @@ class QWidget;
 
 namespace velmora {
 
+struct UserSettings;
+
 // A dialog class's Execute: true on OK.
-using SetupDialogExecute = bool (*)(bool showUserDialog, bool connectionWizard, TDateTime startTime, QWidget* parent);
+using SetupDialogExecute = bool (*)(bool showUserDialog, bool connectionWizard, TDateTime startTime,
+                                    UserSettings& settings, QWidget* parent);
 
 // The dialog of `dialogClass`; none for a class this program does not have yet.
 std::optional<SetupDialogExecute> SetupDialogFor(std::string_view dialogClass);

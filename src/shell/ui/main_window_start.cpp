@@ -83,7 +83,7 @@ class WindowDefineHost : public DefineActionHost {
       const auto& clock = window_.startOptions.now;
       TNmsBaseForm::Clock() = clock ? clock : std::function<TDateTime()>([] { return Now(); });
       const LogicIniWriter writer(form_);
-      return (*dialog)(show, false, TNmsBaseForm::Clock()(), &window_);
+      return (*dialog)(show, false, TNmsBaseForm::Clock()(), window_.settings(), &window_);
     }
     RegisterEvent("Measurement definition from the type INI in place of " + std::string(dialogClass));
     if (show) window_.ask()(kDefineCaption, kNoSetupDialog, kMbOk | kMbIconInformation | kMbSetForeground);
@@ -201,7 +201,7 @@ class WindowRestartHost : public RestartActionHost {
     if (const auto dialog = SetupDialogFor(dialogClass)) {
       TNmsBaseForm::Clock() = Clock();
       const LogicIniWriter writer(*window_.mainForm());
-      return (*dialog)(false, true, start, &window_);
+      return (*dialog)(false, true, start, window_.settings(), &window_);
     }
     // Without the model's dialog the definition of the type INI stands; only the start moves.
     RegisterEvent("Measurement definition from the type INI in place of " + std::string(dialogClass));
