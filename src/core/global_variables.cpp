@@ -6,8 +6,6 @@ TApplicationType gApplicationType = atInvalid;
 bool gLtsBuild = false;
 std::string gVersionText;
 std::string gTypeDir;
-uint16_t gPuLimit = 60;
-std::string gPuTempRefText = "60";
 
 
 void AllocateRegisterImages(std::size_t registerCount, std::size_t ramSize, RecorderSession& session) {
@@ -21,8 +19,6 @@ void InitGlobalDefaults() {
   gLtsBuild = false;
   gVersionText.clear();
   gTypeDir.clear();
-  gPuLimit = 60;
-  gPuTempRefText = "60";
 }
 
 }  // namespace velmora

@@ -22,12 +22,6 @@ extern bool gLtsBuild;
 extern std::string gVersionText;
 extern std::string gTypeDir;  // folder of the current model's files
 
-// Pasteurisation edition: the temperature (°C) at which pasteurisation starts,
-// set in the measurement setup dialogs and kept in the model's type INI; the
-// text form goes into the data files' meta lines.
-extern uint16_t gPuLimit;
-extern std::string gPuTempRefText;
-
 // Sub-type names by the session's gSensorMode.
 inline constexpr std::array<std::string_view, 5> gSubTypeSuffixes = {"", "-T", "-P", "QBX CT", "Tarvik CT"};
 

@@ -179,8 +179,8 @@ void TakeReconversionSwitches(ConversionJob& job, const RecorderIniSettings& ini
 // The units and the pasteurisation limit the user chose.
 void TakeUnitDefinitions(ConversionJob& job, const UserSettings& settings) {
   job.gUnitsLC = settings.units.gUnitsLC;
-  job.gPuLimit = gPuLimit;
-  job.gPuTempRefText = gPuTempRefText;
+  job.gPuLimit = settings.units.gPuLimit;
+  job.gPuTempRefText = settings.units.gPuTempRefText;
 }
 
 // The type's activity levels (the type INI's) and the AvgEA and MaxEA correction.

@@ -448,8 +448,8 @@ void TMainForm::WriteTypeIniFile() {
   typeIni.UserDataPath = UserDataPath;
   typeIni.UserDefOn = CurrentLogger().UserDefOn();
   typeIni.formats = CollectFormatChoices(typeIni.formats, settings_);
-  typeIni.gPuLimit = gPuLimit;  // the setup dialogs change it
-  typeIni.gPuTempRefText = gPuTempRefText;
+  typeIni.gPuLimit = settings_.units.gPuLimit;  // the setup dialogs change it
+  typeIni.gPuTempRefText = settings_.units.gPuTempRefText;
   ApplyCalculatorChoices();
   velmora::WriteTypeIniFile(TypeIniFileName, typeIni, TypeContext());
   if (link_) link_->ApplyCommunication(typeIni.communication);  // a dialog may have changed them
@@ -481,8 +481,8 @@ void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
   session_.NmsExtraDelay = uint8_t(std::clamp<int32_t>(typeIni.NmsExtraDelay, 0, 255));
   if (link_) link_->ApplyCommunication(typeIni.communication);
   ApplyCalculatorChoices();
-  gPuLimit = typeIni.gPuLimit;
-  gPuTempRefText = std::to_string(gPuLimit);
+  settings_.units.gPuLimit = typeIni.gPuLimit;
+  settings_.units.gPuTempRefText = std::to_string(settings_.units.gPuLimit);
   ApplyFormatChoices(typeIni.formats, settings_);
   ApplyDatFormatChoices(typeIni.formats, FormatSettings::FromUserLocale(), gDataEnvironment(), settings_.datFormat);
 }

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 
 #include "core/current_logger.h"
+#include "core/user_settings.h"
 #include "setup/ui/date_time_frame.h"
 #include "setup/ui/krest_pulse_frame.h"
 #include "setup/ui/setup_dialog_table.h"

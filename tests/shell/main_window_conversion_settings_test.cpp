@@ -1351,7 +1351,7 @@ TEST_F(ConversionSettingsTest, PasteurisationLimitOfThePasteurisationEdition) {
   CreateWindow(Asked::CaptionAndText);
   Select(QBXVessaNr);
   ASSERT_TRUE(window->action(MenuId::SettingsPasteurisation)->isVisible());
-  gPuLimit = 60;
+  window->settings().units.gPuLimit = 60;
   WhenShown<TSetCovForm>([](TSetCovForm& form) {
     EXPECT_EQ(form.windowTitle(), "Pasteurisation Definition");
     EXPECT_TRUE(form.CancelBut->isDefault()) << "Enter cancels";
@@ -1360,15 +1360,15 @@ TEST_F(ConversionSettingsTest, PasteurisationLimitOfThePasteurisationEdition) {
     form.OkBut->click();
   });
   window->action(MenuId::SettingsPasteurisation)->trigger();
-  EXPECT_EQ(gPuLimit, 72);
-  EXPECT_EQ(gPuTempRefText, "72");
+  EXPECT_EQ(window->settings().units.gPuLimit, 72);
+  EXPECT_EQ(window->settings().units.gPuTempRefText, "72");
   EXPECT_NE(ReadText(window->mainForm()->TypeIniFileName).find("Limit=72"), std::string::npos);
   WhenShown<TSetCovForm>([](TSetCovForm& form) {
     form.PUST->setValue(10);
     form.CancelBut->click();
   });
   EXPECT_FALSE(window->ExecutePasteurisationDefinition());
-  EXPECT_EQ(gPuLimit, 72);
+  EXPECT_EQ(window->settings().units.gPuLimit, 72);
 }
 
 TEST_F(ConversionSettingsTest, GpsCodeFormatsLastUntilTheNextImage) {

@@ -796,8 +796,8 @@ class SensorOptionsTest : public SensorDefineTest {
   }
   void TearDown() override {
     ProgramSession().gProductionMode = false;
-    gPuLimit = 60;
-    gPuTempRefText = "60";
+    ProgramSettings().units.gPuLimit = 60;  // the windows' settings
+    ProgramSettings().units.gPuTempRefText = "60";
     SensorDefineTest::TearDown();
   }
   void DefineMultiple(std::function<void(TDefDNMSTdPsForm&)> fill) {
@@ -821,7 +821,7 @@ class SensorOptionsTest : public SensorDefineTest {
 TEST_F(SensorOptionsTest, ThePasteurisationLimitIsSetInTheSingleDialog) {
   Start(atFennick, {});
   Select(QBXVessaNr);
-  gPuLimit = 55;
+  window->settings().units.gPuLimit = 55;
   int shown = -1;
   Define([&](TDefNMSTDPSForm& form) {
     EXPECT_FALSE(form.editPasturisation()->isHidden());
@@ -831,13 +831,13 @@ TEST_F(SensorOptionsTest, ThePasteurisationLimitIsSetInTheSingleDialog) {
     form.MSpin()->setValue(10);
   });
   EXPECT_EQ(shown, 55);
-  EXPECT_EQ(gPuLimit, 72);
-  EXPECT_EQ(gPuTempRefText, "72");
+  EXPECT_EQ(window->settings().units.gPuLimit, 72);
+  EXPECT_EQ(window->settings().units.gPuTempRefText, "72");
   EXPECT_EQ(platform::IniFile(window->mainForm()->TypeIniFileName).ReadWord("PU", "Limit", 0), 72);
-  gPuLimit = 60;
+  window->settings().units.gPuLimit = 60;
   window->mainForm()->ReadTypeIniFile(false);
-  EXPECT_EQ(gPuLimit, 72) << "read back from the type INI";
-  EXPECT_EQ(gPuTempRefText, "72");
+  EXPECT_EQ(window->settings().units.gPuLimit, 72) << "read back from the type INI";
+  EXPECT_EQ(window->settings().units.gPuTempRefText, "72");
 }
 
 // In the multiple dialog the limit is taken even by an OK that the corrections refuse.
@@ -845,7 +845,7 @@ TEST_F(SensorOptionsTest, ThePasteurisationLimitIsSetInTheMultipleDialog) {
   Start(atFennick, {});
   Select(QBXVessaNr);
   std::vector<int> afterRefusal;
-  onRefusedMultiple = [&](TDefDNMSTdPsForm&) { afterRefusal.push_back(gPuLimit); };
+  onRefusedMultiple = [&](TDefDNMSTdPsForm&) { afterRefusal.push_back(window->settings().units.gPuLimit); };
   DefineMultiple([](TDefDNMSTdPsForm& form) {
     EXPECT_FALSE(form.editPasturisation()->isHidden());
     EXPECT_EQ(form.editPasturisation()->value(), 60);
@@ -857,8 +857,8 @@ TEST_F(SensorOptionsTest, ThePasteurisationLimitIsSetInTheMultipleDialog) {
   });
   ASSERT_FALSE(afterRefusal.empty()) << "the first OK was accepted";
   EXPECT_EQ(afterRefusal[0], 64);
-  EXPECT_EQ(gPuLimit, 64);
-  EXPECT_EQ(gPuTempRefText, "64");
+  EXPECT_EQ(window->settings().units.gPuLimit, 64);
+  EXPECT_EQ(window->settings().units.gPuTempRefText, "64");
 }
 
 // The heart-rate RF tag's cross-talk time shift in the multiple dialog: always on outside

@@ -131,7 +131,7 @@ void GpsSharedControls::ShowPosition(const TFPS& p) {
 
 // ---- single interval --------------------------------------------------------
 
-TDefGPSForm::TDefGPSForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+TDefGPSForm::TDefGPSForm(RecorderSession& session, UserSettings& settings, QWidget* parent,
                          TMeasurementDefinition& def)
     : TNmsBaseForm(session, settings, parent, def), shared_(this, false) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
@@ -177,7 +177,7 @@ TDefGPSForm::TDefGPSForm(RecorderSession& session, const UserSettings& settings,
 }
 
 bool TDefGPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                          const UserSettings& settings, QWidget* parent) {
+                          UserSettings& settings, QWidget* parent) {
   TDefGPSForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
@@ -289,7 +289,7 @@ void TDefGPSForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcInte
 
 // ---- multiple intervals -------------------------------------------------------
 
-TDefMGPSForm::TDefMGPSForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+TDefMGPSForm::TDefMGPSForm(RecorderSession& session, UserSettings& settings, QWidget* parent,
                            TMeasurementDefinition& def)
     : TNmsMultipleInterval(session, settings, parent, def), shared_(this, true) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
@@ -331,7 +331,7 @@ TDefMGPSForm::TDefMGPSForm(RecorderSession& session, const UserSettings& setting
 }
 
 bool TDefMGPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                           const UserSettings& settings, QWidget* parent) {
+                           UserSettings& settings, QWidget* parent) {
   TDefMGPSForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

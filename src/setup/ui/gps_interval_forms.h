@@ -60,10 +60,10 @@ class GpsSharedControls {
 class TDefGPSForm : public TNmsBaseForm {
   Q_OBJECT
  public:
-  TDefGPSForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+  TDefGPSForm(RecorderSession& session, UserSettings& settings, QWidget* parent = nullptr,
               TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      const UserSettings& settings, QWidget* parent = nullptr);
+                      UserSettings& settings, QWidget* parent = nullptr);
 
   QSpinBox* HSpin() const { return h_; }
   QSpinBox* MSpin() const { return m_; }
@@ -108,10 +108,10 @@ class TDefGPSForm : public TNmsBaseForm {
 class TDefMGPSForm : public TNmsMultipleInterval {
   Q_OBJECT
  public:
-  TDefMGPSForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+  TDefMGPSForm(RecorderSession& session, UserSettings& settings, QWidget* parent = nullptr,
                TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      const UserSettings& settings, QWidget* parent = nullptr);
+                      UserSettings& settings, QWidget* parent = nullptr);
 
   // Interval type 1..7.
   QSpinBox* HS(int type) const { return row(type).h; }

@@ -27,12 +27,12 @@ void LogicFramePart::Store(TMeasurementDefinition& def) const {
   if (LogicDefinitionStored()) LogicDefinitionStored()(def);
 }
 
-TDefNMSLForm::TDefNMSLForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+TDefNMSLForm::TDefNMSLForm(RecorderSession& session, UserSettings& settings, QWidget* parent,
                            TMeasurementDefinition& def)
     : TDefNMSForm(session, settings, parent, def), logic_(this, Body()) {}
 
 bool TDefNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                           const UserSettings& settings, QWidget* parent) {
+                           UserSettings& settings, QWidget* parent) {
   TDefNMSLForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }
@@ -50,7 +50,7 @@ void TDefNMSLForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcInt
   logic_.Store(def());
 }
 
-TDefDNMSLForm::TDefDNMSLForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+TDefDNMSLForm::TDefDNMSLForm(RecorderSession& session, UserSettings& settings, QWidget* parent,
                              TMeasurementDefinition& def)
     : TDefDMNForm(session, settings, parent, def), logic_(this, Body()) {
   // The logic recorders' table heads its count column in one short line.
@@ -59,7 +59,7 @@ TDefDNMSLForm::TDefDNMSLForm(RecorderSession& session, const UserSettings& setti
 }
 
 bool TDefDNMSLForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                            const UserSettings& settings, QWidget* parent) {
+                            UserSettings& settings, QWidget* parent) {
   TDefDNMSLForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

@@ -34,10 +34,10 @@ class LogicFramePart {
 class TDefNMSLForm : public TDefNMSForm {
   Q_OBJECT
  public:
-  TDefNMSLForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+  TDefNMSLForm(RecorderSession& session, UserSettings& settings, QWidget* parent = nullptr,
                TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      const UserSettings& settings, QWidget* parent = nullptr);
+                      UserSettings& settings, QWidget* parent = nullptr);
 
   TLogicConductivityFrame* LogicConductivityFrame() const { return logic_.Frame(); }
 
@@ -52,10 +52,10 @@ class TDefNMSLForm : public TDefNMSForm {
 class TDefDNMSLForm : public TDefDMNForm {
   Q_OBJECT
  public:
-  TDefDNMSLForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+  TDefDNMSLForm(RecorderSession& session, UserSettings& settings, QWidget* parent = nullptr,
                 TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      const UserSettings& settings, QWidget* parent = nullptr);
+                      UserSettings& settings, QWidget* parent = nullptr);
 
   TLogicConductivityFrame* LogicConductivityFrame() const { return logic_.Frame(); }
 

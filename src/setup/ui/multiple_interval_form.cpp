@@ -23,7 +23,7 @@ namespace {}  // namespace
 
 // ---- the sequence editor --------------------------------------------------
 
-TNmsMultipleInterval::TNmsMultipleInterval(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+TNmsMultipleInterval::TNmsMultipleInterval(RecorderSession& session, UserSettings& settings, QWidget* parent,
                                            TMeasurementDefinition& def)
     : TNmsBaseForm(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("NmsMultipleInterval"));
@@ -86,7 +86,7 @@ void TNmsMultipleInterval::OKBtn2Click() {
 
 // ---- the seven interval types ----------------------------------------------
 
-TDefDMNForm::TDefDMNForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+TDefDMNForm::TDefDMNForm(RecorderSession& session, UserSettings& settings, QWidget* parent,
                          TMeasurementDefinition& def)
     : TNmsMultipleInterval(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
@@ -134,7 +134,7 @@ TDefDMNForm::TDefDMNForm(RecorderSession& session, const UserSettings& settings,
 }
 
 bool TDefDMNForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                          const UserSettings& settings, QWidget* parent) {
+                          UserSettings& settings, QWidget* parent) {
   TDefDMNForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

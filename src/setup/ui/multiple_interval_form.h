@@ -20,7 +20,7 @@ namespace velmora {
 class TNmsMultipleInterval : public TNmsBaseForm {
   Q_OBJECT
  public:
-  TNmsMultipleInterval(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+  TNmsMultipleInterval(RecorderSession& session, UserSettings& settings, QWidget* parent = nullptr,
                        TMeasurementDefinition& def = gMeasurementDefinition);
 
   // Step 1..14.
@@ -47,10 +47,10 @@ class TNmsMultipleInterval : public TNmsBaseForm {
 class TDefDMNForm : public TNmsMultipleInterval {
   Q_OBJECT
  public:
-  TDefDMNForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+  TDefDMNForm(RecorderSession& session, UserSettings& settings, QWidget* parent = nullptr,
               TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      const UserSettings& settings, QWidget* parent = nullptr);
+                      UserSettings& settings, QWidget* parent = nullptr);
 
   // Interval type 1..7.
   QSpinBox* HS(int type) const { return rows_.at(std::size_t(type - 1)).h; }

@@ -40,7 +40,7 @@ std::function<TDateTime()>& TNmsBaseForm::Clock() {
 
 TNmsBaseForm* TNmsBaseForm::Shown() { return OpenWindowOf<TNmsBaseForm>(); }
 
-TNmsBaseForm::TNmsBaseForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+TNmsBaseForm::TNmsBaseForm(RecorderSession& session, UserSettings& settings, QWidget* parent,
                            TMeasurementDefinition& def)
     : QDialog(parent), def_(def), session_(session), settings_(settings) {
   setWindowTitle(QStringLiteral("NmsBaseForm"));

@@ -31,7 +31,7 @@ class TNmsBaseForm : public QDialog {
   Q_OBJECT
  public:
   // `session` is the recorder's the calculator inputs are made for; `settings` the user's choices.
-  TNmsBaseForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+  TNmsBaseForm(RecorderSession& session, UserSettings& settings, QWidget* parent = nullptr,
                TMeasurementDefinition& def = gMeasurementDefinition);
   ~TNmsBaseForm() override;
 

@@ -11,7 +11,8 @@
 
 namespace velmora {
 
-PasteurisationLimitRow::PasteurisationLimitRow(QWidget* parent) : QWidget(parent) {
+PasteurisationLimitRow::PasteurisationLimitRow(QWidget* parent, UserSettings& settings)
+    : QWidget(parent), settings_(settings) {
   setObjectName(QStringLiteral("PasteurisationLimitRow"));
   auto* label = new QLabel(QStringLiteral("Pasteurization Temperature Start Limit (°C)"), this);
   label->setObjectName(QStringLiteral("lblPasturisation"));
@@ -29,13 +30,13 @@ PasteurisationLimitRow::PasteurisationLimitRow(QWidget* parent) : QWidget(parent
 void PasteurisationLimitRow::Load() {
   const bool fennick = gApplicationType == atFennick;
   setVisible(fennick);
-  if (fennick) edit_->setValue(std::clamp<int>(gPuLimit, 0, 100));
+  if (fennick) edit_->setValue(std::clamp<int>(settings_.units.gPuLimit, 0, 100));
 }
 
 void PasteurisationLimitRow::Store() const {
   if (gApplicationType != atFennick) return;
-  gPuLimit = uint16_t(edit_->value());
-  gPuTempRefText = std::to_string(gPuLimit);
+  settings_.units.gPuLimit = uint16_t(edit_->value());
+  settings_.units.gPuTempRefText = std::to_string(settings_.units.gPuLimit);
 }
 
 }  // namespace velmora

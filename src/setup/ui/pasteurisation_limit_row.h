@@ -1,7 +1,9 @@
 #pragma once
 // The pasteurisation edition's temperature start limit in the sensor setup
-// dialogs: shown only in that edition, loaded from and stored into gPuLimit.
+// dialogs: shown only in that edition, loaded from and stored into the user's gPuLimit.
 #include <QWidget>
+
+#include "core/user_settings.h"
 
 class QSpinBox;
 
@@ -10,7 +12,7 @@ namespace velmora {
 class PasteurisationLimitRow : public QWidget {
   Q_OBJECT
  public:
-  explicit PasteurisationLimitRow(QWidget* parent);
+  PasteurisationLimitRow(QWidget* parent, UserSettings& settings);
 
   QSpinBox* editPasturisation() const { return edit_; }
 
@@ -21,6 +23,7 @@ class PasteurisationLimitRow : public QWidget {
 
  private:
   QSpinBox* edit_;
+  UserSettings& settings_;
 };
 
 }  // namespace velmora

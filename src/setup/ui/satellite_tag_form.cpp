@@ -65,7 +65,7 @@ int Checked(const std::array<QRadioButton*, N>& radios) {
 
 }  // namespace
 
-TDefNMSHessalForm::TDefNMSHessalForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+TDefNMSHessalForm::TDefNMSHessalForm(RecorderSession& session, UserSettings& settings, QWidget* parent,
                                      TMeasurementDefinition& def)
     : TDefNMSForm(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence for PT Hessal"));
@@ -166,7 +166,7 @@ TDefNMSHessalForm::TDefNMSHessalForm(RecorderSession& session, const UserSetting
 }
 
 bool TDefNMSHessalForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
-                                RecorderSession& session, const UserSettings& settings, QWidget* parent) {
+                                RecorderSession& session, UserSettings& settings, QWidget* parent) {
   TDefNMSHessalForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

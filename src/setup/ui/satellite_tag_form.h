@@ -16,10 +16,10 @@ class TLatLongFrame;
 class TDefNMSHessalForm : public TDefNMSForm {
   Q_OBJECT
  public:
-  TDefNMSHessalForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+  TDefNMSHessalForm(RecorderSession& session, UserSettings& settings, QWidget* parent = nullptr,
                     TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      const UserSettings& settings, QWidget* parent = nullptr);
+                      UserSettings& settings, QWidget* parent = nullptr);
 
   TDateTimeConfigFrame* ReleaseTimeCfg() const { return release_; }
   QRadioButton* TransmitModeItem(int item) const { return transmit_[item]; }

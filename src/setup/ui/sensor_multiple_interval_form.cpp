@@ -71,7 +71,7 @@ void Announce(bool changed, const char* text) {
 
 }  // namespace
 
-TDefDNMSTdPsForm::TDefDNMSTdPsForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+TDefDNMSTdPsForm::TDefDNMSTdPsForm(RecorderSession& session, UserSettings& settings, QWidget* parent,
                                    TMeasurementDefinition& def)
     : TDefDMNForm(session, settings, parent, def) {
   auto* box = new QGroupBox(QStringLiteral("Interval type options"), this);
@@ -140,7 +140,7 @@ TDefDNMSTdPsForm::TDefDNMSTdPsForm(RecorderSession& session, const UserSettings&
 
   minCross_ = new QCheckBox(QStringLiteral("Use time shift, for cross talk reduction  "), this);
   minCross_->setObjectName(QStringLiteral("minCross"));
-  pasteurisation_ = new PasteurisationLimitRow(this);
+  pasteurisation_ = new PasteurisationLimitRow(this, settings);
 
   Body()->insertWidget(1, box);
   Body()->insertWidget(2, heart_);
@@ -154,7 +154,7 @@ QSpinBox* TDefDNMSTdPsForm::editPasturisation() const { return pasteurisation_->
 TDefDNMSTdPsForm::~TDefDNMSTdPsForm() = default;
 
 bool TDefDNMSTdPsForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
-                               RecorderSession& session, const UserSettings& settings, QWidget* parent) {
+                               RecorderSession& session, UserSettings& settings, QWidget* parent) {
   TDefDNMSTdPsForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

@@ -16,15 +16,17 @@ class QSpinBox;
 namespace velmora {
 
 class PasteurisationLimitRow;
+struct UserSettings;
 
 class TDefDNMSTdPsForm : public TDefDMNForm, public IIntervalSettingsView {
   Q_OBJECT
  public:
-  TDefDNMSTdPsForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+  // `settings` holds the pasteurisation limit the dialog shows and takes.
+  TDefDNMSTdPsForm(RecorderSession& session, UserSettings& settings, QWidget* parent = nullptr,
                    TMeasurementDefinition& def = gMeasurementDefinition);
   ~TDefDNMSTdPsForm() override;
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      const UserSettings& settings, QWidget* parent = nullptr);
+                      UserSettings& settings, QWidget* parent = nullptr);
 
   // Interval type 1..7.
   QComboBox* PS(int type) const { return rows_.at(std::size_t(type - 1)).ps; }

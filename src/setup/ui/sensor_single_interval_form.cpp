@@ -82,7 +82,7 @@ std::function<std::filesystem::path(QWidget*)>& TDefNMSTDPSForm::ChooseFilterFil
   return choose;
 }
 
-TDefNMSTDPSForm::TDefNMSTDPSForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+TDefNMSTDPSForm::TDefNMSTDPSForm(RecorderSession& session, UserSettings& settings, QWidget* parent,
                                  TMeasurementDefinition& def)
     : TDefNMSForm(session, settings, parent, def) {
   choiceBox_ = new QGroupBox(QStringLiteral("Primary / secondary - definition"), this);
@@ -188,7 +188,7 @@ TDefNMSTDPSForm::TDefNMSTDPSForm(RecorderSession& session, const UserSettings& s
   Body()->addWidget(choiceBox_);
   Body()->addWidget(heart);
   Body()->addWidget(rf_);
-  pasteurisation_ = new PasteurisationLimitRow(this);
+  pasteurisation_ = new PasteurisationLimitRow(this, settings);
   Body()->addWidget(acoustic_);
   Body()->addWidget(pasteurisation_);
 }
@@ -198,7 +198,7 @@ QSpinBox* TDefNMSTDPSForm::editPasturisation() const { return pasteurisation_->e
 TDefNMSTDPSForm::~TDefNMSTDPSForm() = default;
 
 bool TDefNMSTDPSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                              const UserSettings& settings, QWidget* parent) {
+                              UserSettings& settings, QWidget* parent) {
   TDefNMSTDPSForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

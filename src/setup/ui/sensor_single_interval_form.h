@@ -22,15 +22,17 @@ class QSpinBox;
 namespace velmora {
 
 class PasteurisationLimitRow;
+struct UserSettings;
 
 class TDefNMSTDPSForm : public TDefNMSForm, public IIntervalSettingsView {
   Q_OBJECT
  public:
-  TDefNMSTDPSForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+  // `settings` holds the pasteurisation limit the dialog shows and takes.
+  TDefNMSTDPSForm(RecorderSession& session, UserSettings& settings, QWidget* parent = nullptr,
                   TMeasurementDefinition& def = gMeasurementDefinition);
   ~TDefNMSTDPSForm() override;
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      const UserSettings& settings, QWidget* parent = nullptr);
+                      UserSettings& settings, QWidget* parent = nullptr);
   // The filter file the import button asks for; empty when none was chosen. Tests give their own.
   static std::function<std::filesystem::path(QWidget*)>& ChooseFilterFile();
   // Import Filter of both heart-rate dialogs: asks for a file, imports it into the heart filters

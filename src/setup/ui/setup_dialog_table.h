@@ -14,9 +14,11 @@ namespace velmora {
 
 struct RecorderSession;
 
+struct UserSettings;
+
 // A dialog class's Execute: true on OK.
 using SetupDialogExecute = bool (*)(bool showUserDialog, bool connectionWizard, TDateTime startTime,
-                                    RecorderSession& session, const UserSettings& settings, QWidget* parent);
+                                    RecorderSession& session, UserSettings& settings, QWidget* parent);
 
 // The dialog of `dialogClass`; none for a class this program does not have yet.
 std::optional<SetupDialogExecute> SetupDialogFor(std::string_view dialogClass);

@@ -16,7 +16,7 @@
 
 namespace velmora {
 
-TDefNMSForm::TDefNMSForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+TDefNMSForm::TDefNMSForm(RecorderSession& session, UserSettings& settings, QWidget* parent,
                          TMeasurementDefinition& def)
     : TNmsBaseForm(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
@@ -76,7 +76,7 @@ TDefNMSForm::TDefNMSForm(RecorderSession& session, const UserSettings& settings,
 }
 
 bool TDefNMSForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                          const UserSettings& settings, QWidget* parent) {
+                          UserSettings& settings, QWidget* parent) {
   TDefNMSForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

@@ -18,10 +18,10 @@ namespace velmora {
 class TDefNMSForm : public TNmsBaseForm {
   Q_OBJECT
  public:
-  TDefNMSForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+  TDefNMSForm(RecorderSession& session, UserSettings& settings, QWidget* parent = nullptr,
               TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      const UserSettings& settings, QWidget* parent = nullptr);
+                      UserSettings& settings, QWidget* parent = nullptr);
 
   QSpinBox* HSpin() const { return h_; }
   QSpinBox* MSpin() const { return m_; }

@@ -19,7 +19,7 @@ bool& TDefNMSKrestForm::KeptTestPulse() {
   return kept;
 }
 
-TDefNMSKrestForm::TDefNMSKrestForm(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+TDefNMSKrestForm::TDefNMSKrestForm(RecorderSession& session, UserSettings& settings, QWidget* parent,
                                    TMeasurementDefinition& def)
     : TDefNMSForm(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("DefNMSKrestForm"));
@@ -59,7 +59,7 @@ TDefNMSKrestForm::~TDefNMSKrestForm() {
 }
 
 bool TDefNMSKrestForm::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime,
-                               RecorderSession& session, const UserSettings& settings, QWidget* parent) {
+                               RecorderSession& session, UserSettings& settings, QWidget* parent) {
   TDefNMSKrestForm form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

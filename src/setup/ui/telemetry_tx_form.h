@@ -11,11 +11,11 @@ class TKrestTxPulseConfigFrame;
 class TDefNMSKrestForm : public TDefNMSForm {
   Q_OBJECT
  public:
-  TDefNMSKrestForm(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+  TDefNMSKrestForm(RecorderSession& session, UserSettings& settings, QWidget* parent = nullptr,
                    TMeasurementDefinition& def = gMeasurementDefinition);
   ~TDefNMSKrestForm() override;
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      const UserSettings& settings, QWidget* parent = nullptr);
+                      UserSettings& settings, QWidget* parent = nullptr);
   // The definition's own pulse frame, made on first use and kept for the program's life, so
   // that what was typed in it is there at the next opening. It is not the transmitter tools'
   // frame: pulses tried out with the tools never reach a recorder's definition.

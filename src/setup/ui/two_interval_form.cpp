@@ -20,7 +20,7 @@ IntervalAndCount AsShown(const IntervalTypeRow& r) { return {r.h, r.m, r.s, r.n}
 
 }  // namespace
 
-TDefNMS2Form::TDefNMS2Form(RecorderSession& session, const UserSettings& settings, QWidget* parent,
+TDefNMS2Form::TDefNMS2Form(RecorderSession& session, UserSettings& settings, QWidget* parent,
                            TMeasurementDefinition& def)
     : TNmsBaseForm(session, settings, parent, def) {
   setWindowTitle(QStringLiteral("Set New Measurement Sequence"));
@@ -50,7 +50,7 @@ TDefNMS2Form::TDefNMS2Form(RecorderSession& session, const UserSettings& setting
 }
 
 bool TDefNMS2Form::Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                           const UserSettings& settings, QWidget* parent) {
+                           UserSettings& settings, QWidget* parent) {
   TDefNMS2Form form(session, settings, parent);
   return form.RunDialog(showUserDialog, connectionWizard, startTime);
 }

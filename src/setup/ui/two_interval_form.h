@@ -13,10 +13,10 @@ namespace velmora {
 class TDefNMS2Form : public TNmsBaseForm {
   Q_OBJECT
  public:
-  TDefNMS2Form(RecorderSession& session, const UserSettings& settings, QWidget* parent = nullptr,
+  TDefNMS2Form(RecorderSession& session, UserSettings& settings, QWidget* parent = nullptr,
                TMeasurementDefinition& def = gMeasurementDefinition);
   static bool Execute(bool showUserDialog, bool connectionWizard, TDateTime startTime, RecorderSession& session,
-                      const UserSettings& settings, QWidget* parent = nullptr);
+                      UserSettings& settings, QWidget* parent = nullptr);
 
   // Row 1 or 2: hours, minutes, seconds and count.
   QSpinBox* HSpin(int row) const { return spins_.at(std::size_t(row - 1))[0]; }

@@ -14,10 +14,10 @@ namespace velmora {
 bool MainWindow::ExecutePasteurisationDefinition() {
   if (!form_) return false;
   TSetCovForm dialog(this);
-  uint16_t limit = gPuLimit;
+  uint16_t limit = settings_.units.gPuLimit;
   if (!dialog.Execute(limit)) return false;
-  gPuLimit = limit;
-  gPuTempRefText = std::to_string(limit);
+  settings_.units.gPuLimit = limit;
+  settings_.units.gPuTempRefText = std::to_string(limit);
   form_->WriteTypeIniFile();
   return true;
 }
