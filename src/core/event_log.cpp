@@ -32,7 +32,8 @@ class FileDescriptor {
   int fd_;
 };
 
-// The program's one event log for the whole run, written from any thread.
+// The program's one event log for the whole run, written from any thread, and the
+// production mode its lines are marked with (the log may be made after the mode is set).
 std::mutex gProgramLogMutex;
 std::unique_ptr<EventLog> gProgramLog;
 bool gProgramProductionMode = false;

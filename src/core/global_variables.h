@@ -16,11 +16,14 @@
 
 namespace velmora {
 
-// The running edition (set once at start-up), and the version it shows.
+// The running edition and the version it shows: program-wide because start-up fixes
+// them once, before any window or worker exists, and every one of them shows the same.
 extern TApplicationType gApplicationType;
 extern bool gLtsBuild;
 extern std::string gVersionText;
-extern std::string gTypeDir;  // folder of the current model's files
+// Folder of the current model's files: program-wide like the current model it follows
+// (the model table and the type INI of every window are that model's).
+extern std::string gTypeDir;
 
 // Sub-type names by the session's gSensorMode.
 inline constexpr std::array<std::string_view, 5> gSubTypeSuffixes = {"", "-T", "-P", "QBX CT", "Tarvik CT"};

@@ -138,7 +138,8 @@ struct TMeasurementDefinition {
   static TIntSeq AllOnes();
 };
 
-// The definition of this program run.
+// The definition of this program run: program-wide because there is one at a time, which
+// every setup dialog, the estimate, the start and the .NMS files work on in turn.
 extern TMeasurementDefinition gMeasurementDefinition;
 
 // The measurement definition's defaults, as the type INI's reader, a model

@@ -231,8 +231,8 @@ struct RecorderSession {
   void ReleaseImages();
 };
 
-// The session of the program's own recorder: the one the main window, its
-// workers and the program-wide names (gConnected, ...) refer to.
+// The session of the program's own recorder, made before start-up: the entry point
+// hands it to the main window, which passes it to its workers and dialogs.
 extern RecorderSession gProgramSession;
 inline RecorderSession& ProgramSession() { return gProgramSession; }
 

@@ -44,7 +44,7 @@ void StartApplication(RArrayOfLoggerType validLoggerTypes, TApplicationType appl
                       const BuildVersionInfo& version = BuildVersion());
 
 // The application title set by start-up: the edition's name, a blank and
-// the version text.
+// the version text; program-wide like the edition it names.
 extern std::string gApplicationTitle;
 std::string ApplicationTitle(TApplicationType applicationType, const std::string& versionText);
 

@@ -41,7 +41,8 @@ std::vector<TemplateListEntry> ReadTemplateList(const std::filesystem::path& lis
 // existing ones instead of over entry 0.
 void PrepareTemplateAppend(const std::filesystem::path& listFile, TTemplateListState& state);
 
-// The list state of this program run.
+// The list state of this program run: program-wide like the one template list file it
+// describes (GetProgramDefinitionFiles), which the setup dialogs and the main form share.
 extern TTemplateListState gTemplateListState;
 
 // Appends the definition's template (NmsTemplateName, NmsDescription,
