@@ -179,6 +179,7 @@ void TakeReconversionSwitches(ConversionJob& job, const RecorderIniSettings& ini
 // The units and the pasteurisation limit the user chose.
 void TakeUnitDefinitions(ConversionJob& job, const UserSettings& settings) {
   job.gUnitsLC = settings.units.gUnitsLC;
+  job.gUnitsPu = settings.units.gUnitsPu;  // the decimals of the PU and CO2 columns
   job.gPuLimit = settings.units.gPuLimit;
   job.gPuTempRefText = settings.units.gPuTempRefText;
 }

@@ -40,6 +40,7 @@
 #include "calibration/single_spike_correction.h"
 #include "conversion/conversion_job.h"
 #include "modal_answer.h"
+#include "shell/conversion_job_builders.h"
 #include "shell/reconversion_settings.h"
 #include "platform/ini_file.h"
 #include "core/conversion_checks.h"
@@ -327,6 +328,10 @@ TEST_F(ConversionSettingsTest, UnitsFromThePreferencesMenu) {
   EXPECT_EQ(window->settings().units.gUnitsPR.FDecimals, 0);
   EXPECT_EQ(window->settings().units.gUnitsL.FDecimals, 6);
   EXPECT_EQ(window->settings().units.gUnitsPu.FDecimalsPu, 3);
+  // The conversions after a retrieval and of File > Reconvert Data write PU with those decimals.
+  EXPECT_EQ(BuildRetrievalConversionJob(dir / "M1.DAT", {}, window->settings(), window->session()).gUnitsPu.FDecimalsPu,
+            3);
+  EXPECT_EQ(BuildReconversionJob(*window->mainForm(), "", window->settings()).gUnitsPu.FDecimalsPu, 3);
   EXPECT_EQ(window->settings().units.gUnitsLC.FType, eKilogram);
   EXPECT_EQ(window->settings().units.gUnitsLC.FDecimals, 2);
   const FormatChoices& f = window->mainForm()->typeIni.formats;
