@@ -8,6 +8,7 @@
 #include "core/format_settings.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
+#include "core/recorder_session.h"
 #include "core/settings_report.h"
 #include "fuzz_input.h"
 #include "shell/register_file_readers.h"
@@ -22,9 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   RArrayOfLoggerType all;
   for (int i = 0; i < int(kLoggerTypeCount); ++i) all.push_back(TLoggerType(i));
-  gCurrentLogger = std::make_unique<TCurrentLogger>(all);
-  gCurrentLogger->SetTypeNr(type);
-  gCurrentLogger->SetRecVersion(firmware);
+  // The harness is the program here: its recorder is the program session's.
+  std::unique_ptr<TCurrentLogger>& logger = ProgramSession().gCurrentLogger;
+  logger = std::make_unique<TCurrentLogger>(all);
+  logger->SetTypeNr(type);
+  logger->SetRecVersion(firmware);
   RegisterImage image(gTypeTable[type].MaxInd);
   if (ReadRegisterFile(file, type, image)) {
     std::string report;
