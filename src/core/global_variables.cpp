@@ -7,7 +7,6 @@ bool gLtsBuild = false;
 std::string gVersionText;
 std::string gTypeDir;
 
-
 void AllocateRegisterImages(std::size_t registerCount, std::size_t ramSize, RecorderSession& session) {
   session.AllocateImages(registerCount, ramSize);
 }

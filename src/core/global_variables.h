@@ -28,7 +28,6 @@ extern std::string gTypeDir;
 // Sub-type names by the session's gSensorMode.
 inline constexpr std::array<std::string_view, 5> gSubTypeSuffixes = {"", "-T", "-P", "QBX CT", "Tarvik CT"};
 
-
 // Sizes every register image of `session` for `registerCount` registers and
 // the RAM image for `ramSize` bytes, all cleared; done at start-up and after
 // every change of the model.

@@ -291,7 +291,7 @@ ConversionJob BuildRetrievalConversionJob(const fs::path& dataFile, const Retrie
 }
 
 ConversionJob BuildReconversionJob(const TMainForm& form, const std::string& testFile, const UserSettings& settings) {
-  RecorderSession& session = ProgramSession();
+  RecorderSession& session = form.Session();  // the recorder the form opened or connected
   const RecorderIniSettings& ini = form.recorderIni;
   const TypeIniSettings& typeIni = form.typeIni;
   const SensorDefinitions& sensors = SensorDefinitionSettings();
