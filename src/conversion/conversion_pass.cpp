@@ -1,4 +1,7 @@
 #include "conversion/conversion_pass.h"
+
+#include <algorithm>
+
 #include "core/conversion_model_rows.h"
 
 #include "core/recorder_families.h"
@@ -247,6 +250,7 @@ void ConversionPass::SetUpDecoder(uint8_t kind, std::string_view modelName) {
                                         .btdText = btdText_,
                                         .btdBuffer = btdBuffer_,
                                         .bcdText = bcdText_,
+                                        .oorText = oorText_,
                                         .fieldSep = fieldSep_,
                                         .files = &files_,
                                         .header = &header_,
@@ -300,6 +304,12 @@ void ConversionPass::Loop() {
   };
   {
     const Attached attached(rows_, *io_, stage);
+    // The formulas may go to the storing thread too when the records are all of one kind.
+    MeasurementFinisher* finisher =
+        SelectsPrimarySecondary() ? nullptr : decoder_->FinishesOnStage(*io_, !SkipsTemperature());
+    stage.FinishMeasurementsWith(finisher);
+    // The drift corrections then take the clock's seconds with each measurement.
+    if (finisher != nullptr) clock_->PublishConvertedSeconds(nullptr);
     try {
       RecordLoop();
     } catch (...) {
@@ -308,6 +318,19 @@ void ConversionPass::Loop() {
     }
   }
   stage.Finish();
+  clock_->PublishConvertedSeconds(&ctx_.measDuration1Seconds);
+  ctx_.measDuration1Seconds = clock_->gMeasDuration1.seconds;
+}
+
+bool ConversionPass::SkipsTemperature() const {
+  const ConversionRecorder& rec = job_.recorder;
+  return SkipsTemperatureStep(rec.typeNr, rec.recVersion) || (ctx_.recorder.SubTypeActive && rec.sensorMode == 2);
+}
+
+bool ConversionPass::SelectsPrimarySecondary() const {
+  if (!job_.recorder.supportsPrimarySecondary) return false;
+  return std::any_of(intervals_.gIntervalSlots.begin(), intervals_.gIntervalSlots.end(),
+                     [](const TIntervalSlotSettings& slot) { return PrimSecFromSlot(slot).On; });
 }
 
 void ConversionPass::RecordLoop() {
@@ -323,8 +346,7 @@ void ConversionPass::RecordLoop() {
   am.subTypeActive = ctx_.recorder.SubTypeActive;
   am.sensorMode = rec.sensorMode;
   am.hasPressureChannel = ctx_.recorder.HasPressureChannel;
-  const bool noTemperature =
-      SkipsTemperatureStep(type, rec.recVersion) || (ctx_.recorder.SubTypeActive && rec.sensorMode == 2);
+  const bool noTemperature = SkipsTemperature();
   // The packing of a record's counts hangs on the model and the record's three channel flags:
   // chosen once for each setting of the flags rather than every record.
   std::array<RawCountAssembly, 8> assemblies{};

@@ -38,6 +38,10 @@ class ConversionPass {
   // The conductivity limits; the image they came from (0 none or defaults).
   uint8_t LoadConductivityRange(const RangeImages& images);
   void Loop();
+  // The model's records carry no temperature the pass converts.
+  bool SkipsTemperature() const;
+  // Some slot of the pass's interval settings takes primary/secondary records.
+  bool SelectsPrimarySecondary() const;
   void RecordLoop();
   void EndOfPass();
   void ClosingPressureRow();

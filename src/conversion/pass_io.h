@@ -45,6 +45,7 @@ struct PassIo {
   OutputText* btdText;     // the compensated recorders' .BTD only
   std::string& btdBuffer;  // its lines of the record in hand
   OutputText* bcdText;     // the conductivity recorders' .BCD only
+  OutputText* oorText;     // where the out-of-range lines go
   char fieldSep;
   OutputFileSet* files = nullptr;            // for the files a decoder opens itself
   const HeaderInputs* header = nullptr;      // and their headers

@@ -1,29 +1,43 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/date_time.h"
+#include "conversion/staged_measurement.h"
 #include "conversion/ti_corrected_store.h"
 
 namespace velmora {
 
-// A block of what a pass stores, in the order the decoder made it: data-set rows, statistics
-// and the data sets' expected row counts. The values sit side by side, so that a block is a
+// A block of what a pass stores, in the order the decoder made it: data-set rows, statistics,
+// the data sets' expected row counts and measurements left to a finisher. The values sit side by side, so that a block is a
 // few allocations however many rows it holds, and it is cleared and filled again.
 struct RowBlock {
-  enum class Op : uint8_t { Row, Statistic, ExpectRows };
+  enum class Op : uint8_t { Row, Statistic, ExpectRows, Measurement };
   struct Entry {
     Op op;
     uint16_t raw;    // a statistic's raw count
     int target;      // the file kind of a row, the column of a statistic
     uint32_t count;  // a row's value count
     int number;      // a row's measurement number
-    uint32_t at;     // the first value in `values` (a row's date first) or in `statistics`
+    uint32_t at;     // the first value in `values` (a row's date first), in `statistics` or in `measurements`
+  };
+  struct Measurement {
+    StagedMeasurement m;
+    uint32_t textAt;  // its date text and then its time text in `texts`
+    uint16_t dateLength, timeLength;
+    StagedTexts Texts(const std::string& all) const {
+      const std::string_view v(all);
+      return {v.substr(textAt, dateLength), v.substr(textAt + dateLength, timeLength)};
+    }
   };
   std::vector<Entry> entries;
   std::vector<double> values;
   std::vector<long double> statistics;
+  std::vector<Measurement> measurements;
+  std::string texts;
 
   void AddRow(ConvFileKind kind, int number, std::span<const double> rowValues, TDateTime when) {
     entries.push_back({Op::Row, 0, static_cast<int>(kind), static_cast<uint32_t>(rowValues.size()), number,
@@ -40,10 +54,19 @@ struct RowBlock {
     entries.push_back({Op::ExpectRows, 0, 0, 0, 0, static_cast<uint32_t>(values.size())});
     values.push_back(shareRead);
   }
+  void AddMeasurement(const StagedMeasurement& m, std::string_view date, std::string_view time) {
+    entries.push_back({Op::Measurement, 0, 0, 0, 0, static_cast<uint32_t>(measurements.size())});
+    measurements.push_back({m, static_cast<uint32_t>(texts.size()), static_cast<uint16_t>(date.size()),
+                            static_cast<uint16_t>(time.size())});
+    texts.append(date);
+    texts.append(time);
+  }
   void Clear() {
     entries.clear();
     values.clear();
     statistics.clear();
+    measurements.clear();
+    texts.clear();
   }
 };
 

@@ -76,6 +76,11 @@ void StoringStage::Store(const RowBlock& block) {
       }
       case RowBlock::Op::Statistic: statistics_.AddChannelStatistic(e.target, e.raw, block.statistics[e.at]); break;
       case RowBlock::Op::ExpectRows: rows_.StoreExpectation(block.values[e.at]); break;
+      case RowBlock::Op::Measurement: {
+        const RowBlock::Measurement& staged = block.measurements[e.at];
+        finisher_->Finish(staged.m, staged.Texts(block.texts));
+        break;
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <thread>
 
 #include "conversion/block_queue.h"
@@ -40,6 +41,13 @@ class StoringStage {
     filling_->AddStatistic(column, raw, value);
     HandOverWhenFull();
   }
+  // The measurement to the finisher, on the storing thread in its turn.
+  void AddMeasurement(const StagedMeasurement& m, std::string_view date, std::string_view time) {
+    filling_->AddMeasurement(m, date, time);
+    HandOverWhenFull();
+  }
+  // Set before the first measurement is added; it lives until Finish.
+  void FinishMeasurementsWith(MeasurementFinisher* finisher) { finisher_ = finisher; }
   void ExpectRowsAtShare(double shareRead) {
     filling_->ExpectRows(shareRead);
     HandOverWhenFull();
@@ -63,6 +71,7 @@ class StoringStage {
   BlockQueue<BlockPtr> full_{kBlocks};
   BlockQueue<BlockPtr> free_{kBlocks};
   BlockPtr filling_;
+  MeasurementFinisher* finisher_ = nullptr;
   std::exception_ptr error_;  // written by the storing thread before it closes the queues
   std::atomic<bool> failed_{false};
   std::thread thread_;

@@ -8,17 +8,74 @@
 #include "conversion/decoders/decoder_makers.h"
 #include "conversion/temperature_pressure.h"
 #include "data/data_set.h"
+#include "conversion/staged_outputs.h"
 
 namespace velmora {
 namespace {
 
+// The temperature-corrected pressure of channel 1's count for measurement `measNr`.
+TTemperatureCorrectPressure CorrectedPressure(PassIo& io, uint16_t count, int measNr) {
+  FormulaContext& ctx = io.ctx;
+  const TemperatureSteps& steps = io.steps;
+  const long double ref = GetTemperatureReference(ctx, steps.t1.sample.Reference, measNr, ctx.settings.gUseFreeze);
+  return TemperatureCorrectPressure(ctx, count, ctx.cal.gPressCalTemp, ref, steps.gTempDvOor1, ctx.cal.gCalTempRef,
+                                    ctx.cal.gCalPres, io.job.isReconvert, io.job.offsetAdjustPress,
+                                    io.oor.OOR_Press);
+}
+
+// A measurement's formulas and outputs on the storing thread: its temperature and pressure,
+// their out-of-range lines, its rows and statistics. Only where no pasteurisation column follows.
+class TpFinisher final : public MeasurementFinisher {
+ public:
+  explicit TpFinisher(PassIo& io) : io_(io), out_(io) {}
+
+  void Finish(const StagedMeasurement& m, StagedTexts texts) override {
+    TemperatureSteps& steps = io_.steps;
+    steps.t1.raw = m.temperatureCount;
+    steps.ConvertTemperature1(m.countMeasNr);
+    io_.ctx.measDuration1Seconds = m.seconds;
+    const TTemperatureCorrectPressure p = CorrectedPressure(io_, m.pressureCount, m.measNr);
+    if (!m.writesRow) return;
+    const TemperatureChannel& t = steps.t1;
+    const ConversionOor& oor = io_.oor;
+    const OorLineStamp stamp{m.measNr, texts.date, texts.time};
+    out_.Log().WriteOorTempLines(stamp, t.dvCode, t.uvCode, oor.OOR_Temp.DV.TcSt, oor.OOR_Temp.UV.Ori, t.raw,
+                                 t.sample.Display);
+    out_.Log().WriteOorPressLines(stamp, p.POOR_DV, p.POOR_UV, oor.OOR_Press.DV.TcSt, oor.OOR_Press.UV.Ori, p.Ptc,
+                                  p.PressureUnit);
+    out_.FlushLog();
+    const double bpd[] = {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff)};
+    out_.Row(ConvFileKind::BPD, m.measNr, bpd, m.plain);
+    const double dab[] = {static_cast<double>(t.raw), static_cast<double>(m.pressureCount)};
+    out_.Row(ConvFileKind::DAB, m.measNr, dab, m.when);
+    const double dat[] = {static_cast<double>(t.sample.Display), static_cast<double>(p.PressureUnit)};
+    out_.Row(ConvFileKind::DAT, m.measNr, dat, m.when);
+    out_.Statistic(1, t.raw, t.sample.Display);
+    out_.Statistic(2, m.pressureCount, p.PR);
+  }
+
+ private:
+  PassIo& io_;
+  StagedOutputs out_;
+};
+
 class DefaultDecoder : public RecordDecoder {
  public:
   bool StoresThroughStage() const override { return true; }
+  bool PassConvertsTemperature() const override { return finisher_ == nullptr; }
+  // A data line of text (a model without the data set) takes the burst's time text: that stays
+  // here, as does the pasteurisation column.
+  MeasurementFinisher* FinishesOnStage(PassIo& io, bool temperatureStep) override {
+    if (!temperatureStep || !io.rows.Has(ConvFileKind::DAB) || !io.rows.Has(ConvFileKind::DAT) || io.pu.applies)
+      return nullptr;
+    finisher_ = std::make_unique<TpFinisher>(io);
+    return finisher_.get();
+  }
   void Decode(PassIo& io) override {
     if (io.primSec.firstChannelOnly && !inBurst_) return WriteTwoTemperatures(io);
     if (io.primSec.secondChannelOnly && !inBurst_) return WriteTwoPressures(io);
     TMeasurementClock& clock = io.clock;
+    const int countMeasNr = io.gMeasNr;  // the temperature count is read before the clock moves
     const int slot = std::clamp(clock.gCurrentSlot, 1, 7);
     const TIntervalSlotSettings& settings = io.intervals.gIntervalSlots[static_cast<size_t>(slot - 1)];
     int msOffset = 0;
@@ -52,21 +109,34 @@ class DefaultDecoder : public RecordDecoder {
       inBurst_ = false;
       burstPosition_ = 0;
     }
+    if (finisher_ != nullptr) return StageTpRow(io, countMeasNr, msOffset);
     WriteTpRows(io, msOffset);
   }
 
  private:
+  // The record's counts and clock to the finisher on the storing thread.
+  void StageTpRow(PassIo& io, int countMeasNr, int msOffset) {
+    TMeasurementClock& clock = io.clock;
+    StagedMeasurement m;
+    m.measNr = io.gMeasNr;
+    m.countMeasNr = countMeasNr;
+    m.plain = clock.gMeasDateTime;
+    m.when = m.plain + msOffset / 86400000.0;
+    m.seconds = clock.gMeasDuration1.seconds;
+    m.temperatureCount = io.counts.TempCount;
+    m.pressureCount = io.counts.DefaultPressCount;
+    m.writesRow = io.reader.gRecordHasData && io.InRange();
+    io.storing->AddMeasurement(m, clock.gDateText, clock.gTimeText);
+    io.RecordLast();
+    clock.gPrimSecCounter = 0;
+  }
+
   void WriteTpRows(PassIo& io, int msOffset) {
-    FormulaContext& ctx = io.ctx;
-    const ConversionSettings& s = ctx.settings;
     TMeasurementClock& clock = io.clock;
     ConversionOor& oor = io.oor;
     const TemperatureChannel& t = io.steps.t1;
     const uint16_t pressCount = io.counts.DefaultPressCount;
-    const long double ref = GetTemperatureReference(ctx, t.sample.Reference, io.gMeasNr, s.gUseFreeze);
-    const TTemperatureCorrectPressure p = TemperatureCorrectPressure(
-        ctx, pressCount, ctx.cal.gPressCalTemp, ref, io.steps.gTempDvOor1, ctx.cal.gCalTempRef, ctx.cal.gCalPres,
-        io.job.isReconvert, io.job.offsetAdjustPress, oor.OOR_Press);
+    const TTemperatureCorrectPressure p = CorrectedPressure(io, pressCount, io.gMeasNr);
     const std::string pu = io.PuText(p.PECo2, t.sample.Celsius);
     if (io.reader.gRecordHasData && io.InRange()) {
       const OorLineStamp stamp = io.Stamp();
@@ -131,8 +201,6 @@ class DefaultDecoder : public RecordDecoder {
   }
 
   void WriteTwoPressures(PassIo& io) {
-    FormulaContext& ctx = io.ctx;
-    const ConversionSettings& s = ctx.settings;
     const TemperatureSteps& steps = io.steps;
     bool changed = false;
     int i = 0;
@@ -144,16 +212,14 @@ class DefaultDecoder : public RecordDecoder {
       } else {
         CountSecondMeasurement(io.clock, changed);
       }
-      const long double ref = GetTemperatureReference(ctx, steps.t1.sample.Reference, io.gMeasNr, s.gUseFreeze);
-      const TTemperatureCorrectPressure p =
-          TemperatureCorrectPressure(ctx, count, ctx.cal.gPressCalTemp, ref, steps.gTempDvOor1, ctx.cal.gCalTempRef,
-                                     ctx.cal.gCalPres, io.job.isReconvert, io.job.offsetAdjustPress, io.oor.OOR_Press);
+      const TTemperatureCorrectPressure p = CorrectedPressure(io, count, io.gMeasNr);
       io.WritePressure(count, p, io.PuText(p.PECo2, steps.t1.sample.Celsius));
       ++i;
     }
     io.RecordLast();
   }
 
+  std::unique_ptr<TpFinisher> finisher_;  // set when the storing thread runs the formulas
   // The burst cursor.
   bool inBurst_ = false;
   int burstPosition_ = 0, burstOption_ = 0, burstCount_ = 1;

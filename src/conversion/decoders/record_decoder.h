@@ -1,4 +1,5 @@
 #pragma once
+#include "conversion/staged_measurement.h"
 #include "conversion/pass_io.h"
 
 namespace velmora {
@@ -30,6 +31,13 @@ class RecordDecoder {
   // and reads neither back while the loop runs: the pass may then store them on a thread of
   // its own while the decoder goes on with the next records.
   virtual bool StoresThroughStage() const { return false; }
+  // Asked once the storing thread runs, when no record is a primary/secondary one: a decoder
+  // may leave that thread the formulas and outputs of its measurements, through the finisher it
+  // returns (it lives as long as the decoder). `temperatureStep`: the pass would convert each
+  // record's first temperature before the decoder; with a finisher it leaves that to it. The
+  // pass then publishes no clock seconds to the formulas either. Null: the decoder does
+  // everything here.
+  virtual MeasurementFinisher* FinishesOnStage(PassIo& io, bool temperatureStep) { return nullptr; }
   // Once, after the pass has opened its files and set its clock.
   virtual void SetUp(PassIo& io) {}
   // One record in, its measurements out. A record that the interval settings in force do not

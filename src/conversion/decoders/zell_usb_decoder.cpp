@@ -1,23 +1,56 @@
 // One temperature a record, low byte first: the Tarvik Zell USB, with its bursts.
 #include "conversion/decoders/decoder_makers.h"
 #include "conversion/decoders/usb_line.h"
+#include "conversion/staged_outputs.h"
 
 namespace velmora {
 namespace {
 
+// A measurement's temperature, its out-of-range lines, rows and statistic on the storing thread.
+class UsbTemperatureFinisher final : public MeasurementFinisher {
+ public:
+  explicit UsbTemperatureFinisher(PassIo& io) : io_(io), out_(io) {}
+
+  void Finish(const StagedMeasurement& m, StagedTexts texts) override {
+    TemperatureSteps& steps = io_.steps;
+    steps.t1.raw = m.temperatureCount;
+    steps.ConvertTemperature1(m.countMeasNr);
+    if (!m.writesRow) return;
+    const TemperatureChannel& t = steps.t1;
+    out_.Log().WriteOorTempLines({m.measNr, texts.date, texts.time}, t.dvCode, t.uvCode, io_.oor.OOR_Temp.DV.TcSt,
+                                 io_.oor.OOR_Temp.UV.Ori, t.raw, t.sample.Display);
+    out_.FlushLog();
+    const double dab[] = {static_cast<double>(t.raw)};
+    out_.Row(ConvFileKind::DAB, m.measNr, dab, m.when);
+    const double dat[] = {static_cast<double>(t.sample.Display)};
+    out_.Row(ConvFileKind::DAT, m.measNr, dat, m.when);
+    out_.Statistic(1, t.raw, t.sample.Display);
+  }
+
+ private:
+  PassIo& io_;
+  StagedOutputs out_;
+};
+
 class ZellUsbDecoder : public RecordDecoder {
  public:
   // The rows and statistics go only through the pass, so that a long USB memory stores them
-  // on a thread of their own.
+  // on a thread of their own; the temperature formula and its outputs go there too.
   bool StoresThroughStage() const override { return true; }
+  MeasurementFinisher* FinishesOnStage(PassIo& io, bool /*temperatureStep*/) override {
+    finisher_ = std::make_unique<UsbTemperatureFinisher>(io);
+    return finisher_.get();
+  }
   void Decode(PassIo& io) override {
     TDadReader& reader = io.reader;
     // Erased memory (255, 255) is skipped like the other kinds' empty records; a value that is
     // not a byte cannot make a count.
     if (!reader.ReadTestedRecord2()) return;
     const auto& w = reader.gRecordWords;
+    const auto count = static_cast<uint16_t>(w[1] + 256 * w[2]);
+    if (finisher_ != nullptr) return Stage(io, count);
     TemperatureSteps& steps = io.steps;
-    steps.t1.raw = static_cast<uint16_t>(w[1] + 256 * w[2]);
+    steps.t1.raw = count;
     steps.ConvertTemperature1(io.gMeasNr);
     burst_.Step(io);
     const TemperatureChannel& t = steps.t1;
@@ -36,7 +69,24 @@ class ZellUsbDecoder : public RecordDecoder {
   }
 
  private:
+  // The count and the clock to the finisher; the temperature is read under the measurement
+  // number before the burst step moves it.
+  void Stage(PassIo& io, uint16_t count) {
+    StagedMeasurement m;
+    m.countMeasNr = io.gMeasNr;
+    burst_.Step(io);
+    m.measNr = io.gMeasNr;
+    m.temperatureCount = count;
+    m.plain = io.clock.gMeasDateTime;
+    m.when = burst_.When(io);
+    m.writesRow = io.reader.gRecordHasData && io.InRange();
+    if (m.writesRow) SetRowDateTime(io, burst_.RowTime());
+    io.storing->AddMeasurement(m, io.clock.gDateText, io.clock.gTimeText);
+    FinishUsbRow(io);
+  }
+
   BurstStep burst_;
+  std::unique_ptr<UsbTemperatureFinisher> finisher_;  // set when the storing thread runs the formulas
 };
 
 }  // namespace

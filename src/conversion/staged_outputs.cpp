@@ -1,0 +1,24 @@
+#include "conversion/staged_outputs.h"
+
+#include "platform/text_codec.h"
+
+namespace velmora {
+
+StagedOutputs::StagedOutputs(PassIo& io)
+    : io_(io), log_(lines_, io.ctx.oor, io.ctx.settings, io.job.choices.decimalPoint, 1) {}
+
+void StagedOutputs::FlushLog() {
+  if (lines_.empty()) return;
+  io_.oorText->Write(platform::Utf8ToCp1252(lines_));
+  lines_.clear();
+}
+
+void StagedOutputs::Row(ConvFileKind kind, int measNr, std::span<const double> values, TDateTime when) {
+  if (io_.rows.Has(kind)) io_.rows.StoreRow(kind, measNr, values, when);
+}
+
+void StagedOutputs::Statistic(int column, uint16_t raw, long double value) {
+  io_.result.statistics.AddChannelStatistic(column, raw, value);
+}
+
+}  // namespace velmora

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "conversion/pass_io.h"
+
+namespace velmora {
+
+// Where a measurement finisher writes on the storing thread: its out-of-range lines go to a
+// buffer of its own and on to the pass's .OOR after each measurement (the decoding thread writes
+// none meanwhile), its rows and statistics straight into the data sets and the statistics.
+class StagedOutputs {
+ public:
+  explicit StagedOutputs(PassIo& io);
+  OorLog& Log() { return log_; }
+  // The out-of-range lines of the measurement to the .OOR.
+  void FlushLog();
+  // A row of a kind the model has no data set for is left, as the pass's rows leave it.
+  void Row(ConvFileKind kind, int measNr, std::span<const double> values, TDateTime when);
+  void Statistic(int column, uint16_t raw, long double value);
+
+ private:
+  PassIo& io_;
+  std::string lines_;
+  OorLog log_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,141 @@
+// A memory long enough that its measurements are converted and stored a block at a time while
+// the next records are read: the corrections that carry from one measurement to the next (the
+// out-of-range replacement, the pressure drift) and the out-of-range lines follow the records in
+// their order. Expected values worked out here from the model-2 formulas: T = -5 + 0.01·count °C,
+// P = 0.001·count bar plus the drift, one measurement a minute from 02.01.2024 12:00:00.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "conversion/conversion_entry.h"
+#include "conversion/conversion_fixture.h"
+#include "conversion/model2_job.h"
+#include "conversion/out_of_range.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LongMemoryTest : public test::ConversionFolderTest {
+ protected:
+  LongMemoryTest() : ConversionFolderTest("velmora_long_") {}
+};
+
+struct Record {
+  int t, p;
+};
+
+// A temperature count above its limits every 997th record.
+std::vector<Record> Records(int n) {
+  std::vector<Record> r;
+  for (int i = 1; i <= n; ++i) r.push_back({i % 997 == 0 ? 4095 : 1000 + i * 7 % 2000, 100 + i * 13 % 3000});
+  return r;
+}
+
+void WriteDad(const fs::path& path, const std::vector<Record>& records) {
+  std::ofstream out(path, std::ios::binary);
+  for (const Record& r : records)
+    out << (r.t & 255) << "\r\n" << (r.p & 255) << "\r\n" << ((r.t >> 8) | ((r.p >> 8) << 4)) << "\r\n";
+}
+
+std::vector<std::string> Lines(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The data lines of a data file, split at the tabs.
+std::vector<std::vector<std::string>> Rows(const fs::path& path) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : Lines(path)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string>& fields = rows.emplace_back();
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+  }
+  return rows;
+}
+
+// The date and time text of measurement n, with the year as `year` (the data files write it
+// whole, the out-of-range log in two digits).
+std::string Stamp(int n, const char* year = "2024") {
+  const int minutes = 12 * 60 + n - 1;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d.01.%s %02d:%02d:00", 2 + minutes / 1440, year, minutes % 1440 / 60,
+                minutes % 60);
+  return text;
+}
+
+TEST_F(LongMemoryTest, ReplacementsDriftAndLogFollowTheRecords) {
+  constexpr int kRecords = 20000;  // several blocks of the storing thread
+  const std::vector<Record> records = Records(kRecords);
+  WriteDad(dir / "M123.DAD", records);
+  ConversionJob job = test::Model2Job(dir, env);
+  job.oor.gOorLimitSet = 1;  // counts 50 to 4050
+  job.oor.gOorDvMode = kOorLastGood;
+  // The drift is a reconversion's correction, over the time since its first measurement.
+  job.isReconvert = true;
+  job.range.isReconversion = true;
+  job.clock.isReconversion = true;
+  job.clock.gReconAllMeas = true;
+  job.settings.gPressDriftOn = true;
+  job.settings.gPressDriftRate = 1e-6L;  // bar a second: 1.2 bar over the memory
+  const ConversionResult r = ConvertDad(job);
+  ASSERT_TRUE(r.ok) << r.failureText;
+
+  // The raw counts of each measurement as the raw data file (.DAB) gives them: the memory's block
+  // trailers take a few of the raw values.
+  const std::vector<std::vector<std::string>> dab = Rows(dir / "M123.DAB");
+  const std::vector<std::vector<std::string>> dat = Rows(dir / "M123.DAT");
+  ASSERT_GT(dab.size(), records.size() - 5);
+  ASSERT_EQ(dat.size(), dab.size());
+  std::vector<std::string> expectedLog;
+  int lastGoodT = 0, lastGoodP = 0, pressureLines = 0;
+  // The limits of set 1 belong to the range.
+  const auto outside = [](int count) { return count < 50 || count > 4050; };
+  for (size_t i = 0; i < dat.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    const std::vector<std::string>& raw = dab[i];
+    const std::vector<std::string>& row = dat[i];
+    ASSERT_EQ(raw.size(), 4u);
+    ASSERT_EQ(row.size(), 4u);
+    ASSERT_EQ(row[0], std::to_string(n));
+    ASSERT_EQ(row[1], Stamp(n));
+    const int t = std::stoi(raw[2]), p = std::stoi(raw[3]);
+    if (outside(t))
+      expectedLog.push_back("\t" + std::to_string(n) + "\t" + Stamp(n, "24") + "\tTemp\t" + std::to_string(t) + "\tDV-" +
+                            (t < 50 ? "min" : "max") + "  \t" + std::to_string(lastGoodT));
+    else
+      lastGoodT = t;
+    if (outside(p))
+      ++pressureLines;
+    else
+      lastGoodP = p;
+    ASSERT_NEAR(std::stod(row[2]), -5 + 0.01 * lastGoodT, 0.0006) << "measurement " << n;
+    ASSERT_NEAR(std::stod(row[3]), 0.001 * lastGoodP + 60e-6 * (n - 1), 0.0051) << "measurement " << n;
+  }
+  EXPECT_GT(expectedLog.size(), 15u);
+
+  std::vector<std::string> log;
+  int pressureLog = 0;
+  for (const std::string& line : Lines(dir / "M123.OOR")) {
+    if (line.find("\tTemp\t") != std::string::npos) log.push_back(line);
+    if (line.find("\tPress\t") != std::string::npos) ++pressureLog;
+  }
+  EXPECT_EQ(log, expectedLog);
+  EXPECT_EQ(pressureLog, pressureLines);
+  EXPECT_EQ(r.gOorCountDV, static_cast<int>(expectedLog.size()) + pressureLines);
+}
+
+}  // namespace
+}  // namespace velmora
