@@ -1,6 +1,7 @@
 #include "conversion/conversion_pass.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/conversion_model_rows.h"
 
@@ -289,7 +290,18 @@ void ConversionPass::ExpectRows() {
 // error passed on is the first one in record order.
 void ConversionPass::Loop() {
   if (!decoder_->StoresThroughStage()) return RecordLoop();
-  StoringStage stage(rows_, result_.statistics);
+  // The formulas may go to a thread of their own too, in front of the storing one, when the
+  // records are all of one kind.
+  MeasurementFinisher* finisher =
+      SelectsPrimarySecondary() ? nullptr : decoder_->FinishesOnStage(*io_, !SkipsTemperature());
+  StoringStage storing(rows_, result_.statistics);
+  std::optional<StoringStage> formulas;
+  if (finisher != nullptr) formulas.emplace(rows_, result_.statistics, &storing);
+  StoringStage& stage = formulas ? *formulas : storing;
+  storing.FinishMeasurementsWith(finisher);
+  stage.FinishMeasurementsWith(finisher);
+  // The drift corrections then take the clock's seconds with each measurement.
+  if (finisher != nullptr) clock_->PublishConvertedSeconds(nullptr);
   struct Attached {
     DataSetRows& rows;
     PassIo& io;
@@ -304,12 +316,6 @@ void ConversionPass::Loop() {
   };
   {
     const Attached attached(rows_, *io_, stage);
-    // The formulas may go to the storing thread too when the records are all of one kind.
-    MeasurementFinisher* finisher =
-        SelectsPrimarySecondary() ? nullptr : decoder_->FinishesOnStage(*io_, !SkipsTemperature());
-    stage.FinishMeasurementsWith(finisher);
-    // The drift corrections then take the clock's seconds with each measurement.
-    if (finisher != nullptr) clock_->PublishConvertedSeconds(nullptr);
     try {
       RecordLoop();
     } catch (...) {

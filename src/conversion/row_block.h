@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,23 +13,31 @@
 namespace velmora {
 
 // A block of what a pass stores, in the order the decoder made it: data-set rows, statistics,
-// the data sets' expected row counts and measurements left to a finisher. The values sit side by side, so that a block is a
+// the data sets' expected row counts, and measurements left to a finisher before and after its
+// formulas. The values sit side by side, so that a block is a
 // few allocations however many rows it holds, and it is cleared and filled again.
 struct RowBlock {
-  enum class Op : uint8_t { Row, Statistic, ExpectRows, Measurement };
+  enum class Op : uint8_t { Row, Statistic, ExpectRows, Measurement, Finished };
   struct Entry {
     Op op;
     uint16_t raw;    // a statistic's raw count
     int target;      // the file kind of a row, the column of a statistic
     uint32_t count;  // a row's value count
     int number;      // a row's measurement number
-    uint32_t at;     // the first value in `values` (a row's date first), in `statistics` or in `measurements`
+    uint32_t at;     // the first value in `values` (a row's date first), or the index in `statistics`,
+                     // `measurements` or `finished`
   };
+  // A measurement with its date and time texts: short ones (the clock's) inside, longer ones
+  // in `texts`.
   struct Measurement {
+    static constexpr size_t kInside = 16;
     StagedMeasurement m;
-    uint32_t textAt;  // its date text and then its time text in `texts`
+    uint32_t textAt;  // in `texts`, when a text is longer than kInside
     uint16_t dateLength, timeLength;
+    std::array<char, kInside> date, time;
     StagedTexts Texts(const std::string& all) const {
+      if (dateLength <= kInside && timeLength <= kInside)
+        return {std::string_view(date.data(), dateLength), std::string_view(time.data(), timeLength)};
       const std::string_view v(all);
       return {v.substr(textAt, dateLength), v.substr(textAt + dateLength, timeLength)};
     }
@@ -38,6 +47,7 @@ struct RowBlock {
   std::vector<long double> statistics;
   std::vector<Measurement> measurements;
   std::string texts;
+  std::vector<FinishedMeasurement> finished;
 
   void AddRow(ConvFileKind kind, int number, std::span<const double> rowValues, TDateTime when) {
     entries.push_back({Op::Row, 0, static_cast<int>(kind), static_cast<uint32_t>(rowValues.size()), number,
@@ -56,10 +66,22 @@ struct RowBlock {
   }
   void AddMeasurement(const StagedMeasurement& m, std::string_view date, std::string_view time) {
     entries.push_back({Op::Measurement, 0, 0, 0, 0, static_cast<uint32_t>(measurements.size())});
-    measurements.push_back({m, static_cast<uint32_t>(texts.size()), static_cast<uint16_t>(date.size()),
-                            static_cast<uint16_t>(time.size())});
+    Measurement& staged = measurements.emplace_back();
+    staged.m = m;
+    staged.dateLength = static_cast<uint16_t>(date.size());
+    staged.timeLength = static_cast<uint16_t>(time.size());
+    if (date.size() <= Measurement::kInside && time.size() <= Measurement::kInside) {
+      date.copy(staged.date.data(), date.size());
+      time.copy(staged.time.data(), time.size());
+      return;
+    }
+    staged.textAt = static_cast<uint32_t>(texts.size());
     texts.append(date);
     texts.append(time);
+  }
+  void AddFinished(const FinishedMeasurement& done) {
+    entries.push_back({Op::Finished, 0, 0, 0, 0, static_cast<uint32_t>(finished.size())});
+    finished.push_back(done);
   }
   void Clear() {
     entries.clear();
@@ -67,6 +89,7 @@ struct RowBlock {
     statistics.clear();
     measurements.clear();
     texts.clear();
+    finished.clear();
   }
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -7,10 +8,10 @@
 namespace velmora {
 
 // A measurement whose record the decoding thread has read and whose clock it has moved, handed
-// on with its counts to the storing thread, which runs its formulas and stores its outputs there
-// while the decoding thread reads the next records. The formulas' state (the out-of-range
-// corrections, the temperature reference, the dive shift) lives on the storing thread alone,
-// so the measurements go through it in record order as before.
+// on with its counts to a thread of formulas while the decoding thread reads the next records;
+// a storing thread behind that one stores its rows. The formulas' state (the out-of-range
+// corrections, the temperature reference, the dive shift) lives on the formula thread alone, so
+// the measurements go through it in record order as before.
 struct StagedMeasurement {
   int measNr = 0;           // of the measurement
   int countMeasNr = 0;      // the number the temperature count was read under (the dive shift's)
@@ -28,11 +29,25 @@ struct StagedTexts {
   std::string_view time;
 };
 
-// What a decoder leaves to the storing thread: the formulas and outputs of its measurements.
+// What the formulas made of a staged measurement, for its storing: the raw counts and values of
+// its rows and the values of its statistics, laid out as its finisher chooses.
+struct FinishedMeasurement {
+  int measNr = 0;
+  TDateTime plain = 0;
+  TDateTime when = 0;
+  bool writesRow = false;
+  std::array<uint16_t, 2> raw{};
+  std::array<double, 4> values{};
+  std::array<long double, 2> statistics{};
+};
+
+// What a decoder leaves to the threads behind it: the formulas and out-of-range lines of its
+// measurements on one, their rows and statistics on the next, each in record order.
 class MeasurementFinisher {
  public:
   virtual ~MeasurementFinisher() = default;
-  virtual void Finish(const StagedMeasurement& m, StagedTexts texts) = 0;
+  virtual void Finish(const StagedMeasurement& m, StagedTexts texts, FinishedMeasurement& done) = 0;
+  virtual void Store(const FinishedMeasurement& done) = 0;
 };
 
 }  // namespace velmora

@@ -7,9 +7,10 @@
 
 namespace velmora {
 
-// Where a measurement finisher writes on the storing thread: its out-of-range lines go to a
+// Where a measurement finisher writes: its out-of-range lines, from the formula thread, into a
 // buffer of its own and on to the pass's .OOR after each measurement (the decoding thread writes
-// none meanwhile), its rows and statistics straight into the data sets and the statistics.
+// none meanwhile); its rows and statistics, from the storing thread, straight into the data sets
+// and the statistics.
 class StagedOutputs {
  public:
   explicit StagedOutputs(PassIo& io);

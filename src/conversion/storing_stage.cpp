@@ -4,8 +4,8 @@
 
 namespace velmora {
 
-StoringStage::StoringStage(DataSetRows& rows, TChannelStatistics& statistics)
-    : rows_(rows), statistics_(statistics), filling_(std::make_unique<RowBlock>()) {
+StoringStage::StoringStage(DataSetRows& rows, TChannelStatistics& statistics, StoringStage* next)
+    : rows_(rows), statistics_(statistics), filling_(std::make_unique<RowBlock>()), next_(next) {
   // One block fills while the others wait or are stored.
   for (size_t i = 1; i < kBlocks; ++i) free_.Push(std::make_unique<RowBlock>());
   thread_ = std::thread([this] { Run(); });
@@ -37,16 +37,16 @@ void StoringStage::HandOver() {
 }
 
 void StoringStage::Finish() {
-  if (!thread_.joinable()) return;
-  if (filling_ && !filling_->entries.empty()) {
-    if (!full_.Push(std::move(filling_))) {
+  if (thread_.joinable()) {
+    if (filling_ && !filling_->entries.empty() && !full_.Push(std::move(filling_))) {
       Stop();
-      RethrowStoringError();
+    } else {
+      full_.Close();
+      thread_.join();
+      free_.Abandon();
     }
   }
-  full_.Close();
-  thread_.join();
-  free_.Abandon();
+  if (next_ != nullptr) next_->Finish();
   RethrowStoringError();
 }
 
@@ -67,6 +67,7 @@ void StoringStage::Run() {
 }
 
 void StoringStage::Store(const RowBlock& block) {
+  if (next_ != nullptr) return PassOn(block);
   for (const RowBlock::Entry& e : block.entries) {
     switch (e.op) {
       case RowBlock::Op::Row: {
@@ -78,9 +79,35 @@ void StoringStage::Store(const RowBlock& block) {
       case RowBlock::Op::ExpectRows: rows_.StoreExpectation(block.values[e.at]); break;
       case RowBlock::Op::Measurement: {
         const RowBlock::Measurement& staged = block.measurements[e.at];
-        finisher_->Finish(staged.m, staged.Texts(block.texts));
+        FinishedMeasurement done;
+        finisher_->Finish(staged.m, staged.Texts(block.texts), done);
+        finisher_->Store(done);
         break;
       }
+      case RowBlock::Op::Finished: finisher_->Store(block.finished[e.at]); break;
+    }
+  }
+}
+
+// The formulas here, the rest to the stage behind in the same order.
+void StoringStage::PassOn(const RowBlock& block) {
+  for (const RowBlock::Entry& e : block.entries) {
+    switch (e.op) {
+      case RowBlock::Op::Row: {
+        const double* at = block.values.data() + e.at;
+        next_->AddRow(static_cast<ConvFileKind>(e.target), e.number, std::span<const double>(at + 1, e.count), at[0]);
+        break;
+      }
+      case RowBlock::Op::Statistic: next_->AddStatistic(e.target, e.raw, block.statistics[e.at]); break;
+      case RowBlock::Op::ExpectRows: next_->ExpectRowsAtShare(block.values[e.at]); break;
+      case RowBlock::Op::Measurement: {
+        const RowBlock::Measurement& staged = block.measurements[e.at];
+        FinishedMeasurement done;
+        finisher_->Finish(staged.m, staged.Texts(block.texts), done);
+        next_->AddFinished(done);
+        break;
+      }
+      case RowBlock::Op::Finished: next_->AddFinished(block.finished[e.at]); break;
     }
   }
 }

@@ -20,6 +20,10 @@ class DataSetRows;
 // stores them into the data sets and the statistics in the order they came. The queue holds a
 // few blocks, so that a fast decoder waits rather than piling rows up.
 //
+// A stage may stand in front of another: it then runs the formulas of the staged measurements
+// (the finisher's first half) and passes their results and everything else on, in order, to
+// the stage behind, which stores them.
+//
 // The first error of the storing side stops it; the decoding side gets it (the same exception)
 // at its next hand-over or at Finish. Without Finish, the destructor drops what is still
 // queued: a pass that failed keeps none of its outputs anyway.
@@ -28,7 +32,9 @@ class StoringStage {
   static constexpr size_t kBlockEntries = 8192;
   static constexpr size_t kBlocks = 8;
 
-  StoringStage(DataSetRows& rows, TChannelStatistics& statistics);
+  // `next`: the stage behind this one, which then stores what this one passes on; it must
+  // outlive this one.
+  StoringStage(DataSetRows& rows, TChannelStatistics& statistics, StoringStage* next = nullptr);
   ~StoringStage();
   StoringStage(const StoringStage&) = delete;
   StoringStage& operator=(const StoringStage&) = delete;
@@ -52,7 +58,8 @@ class StoringStage {
     filling_->ExpectRows(shareRead);
     HandOverWhenFull();
   }
-  // Stores what is left and ends the thread; rethrows the storing side's error.
+  // Stores what is left and ends the thread, and the stage behind; rethrows the first error in
+  // record order (the stage behind has only records this one was done with).
   void Finish();
 
  private:
@@ -64,6 +71,11 @@ class StoringStage {
   void RethrowStoringError();
   void Run();
   void Store(const RowBlock& block);
+  void PassOn(const RowBlock& block);
+  void AddFinished(const FinishedMeasurement& done) {
+    filling_->AddFinished(done);
+    HandOverWhenFull();
+  }
   void Stop();
 
   DataSetRows& rows_;
@@ -72,6 +84,7 @@ class StoringStage {
   BlockQueue<BlockPtr> free_{kBlocks};
   BlockPtr filling_;
   MeasurementFinisher* finisher_ = nullptr;
+  StoringStage* next_ = nullptr;
   std::exception_ptr error_;  // written by the storing thread before it closes the queues
   std::atomic<bool> failed_{false};
   std::thread thread_;

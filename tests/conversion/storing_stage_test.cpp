@@ -1,8 +1,9 @@
-// The storing stage stores a pass's rows and statistics on a thread of its own: the data file
-// and the statistics come out as if the rows had been stored one by one, and an error of the
-// storing side reaches the decoding side unchanged.
+// The storing stage stores a pass's rows and statistics on a thread of its own, alone or behind
+// a stage in front: the data file and the statistics come out as if the rows had been stored
+// one by one, and an error of the storing side reaches the decoding side unchanged.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -46,22 +47,28 @@ class StoringStageTest : public velmora::test::DataFixture {
     }
   }
 
-  // The data file's bytes and the statistics of the rows, stored directly or through a stage.
-  std::string Store(const std::string& name, bool staged, TChannelStatistics& statistics) {
+  enum class Way { Direct, Stage, TwoStages };
+
+  // The data file's bytes and the statistics of the rows, stored directly, through a stage, or
+  // through a stage in front of another.
+  std::string Store(const std::string& name, Way way, TChannelStatistics& statistics) {
     TData d(env);
     Prepare(d, name);
     DataSetStream stream(d, "\t", 1000);
     stream.ExpectRows(1);
     DataSetRows rows;
     rows.Set(ConvFileKind::DAT, &stream);
-    if (staged) {
-      StoringStage stage(rows, statistics);
+    if (way == Way::Direct) {
+      Feed(rows, statistics, nullptr);
+    } else {
+      StoringStage behind(rows, statistics);
+      std::optional<StoringStage> front;
+      if (way == Way::TwoStages) front.emplace(rows, statistics, &behind);
+      StoringStage& stage = front ? *front : behind;
       rows.StoreThrough(&stage);
       Feed(rows, statistics, &stage);
       stage.Finish();
       rows.StoreThrough(nullptr);
-    } else {
-      Feed(rows, statistics, nullptr);
     }
     stream.EndRows();
     stream.Finish();
@@ -70,17 +77,19 @@ class StoringStageTest : public velmora::test::DataFixture {
 };
 
 TEST_F(StoringStageTest, StagedRowsAndStatisticsMatchDirectOnes) {
-  TChannelStatistics direct, staged;
-  const std::string directBytes = Store("direct.dat", false, direct);
-  const std::string stagedBytes = Store("staged.dat", true, staged);
+  TChannelStatistics direct;
+  const std::string directBytes = Store("direct.dat", Way::Direct, direct);
   ASSERT_FALSE(directBytes.empty());
-  EXPECT_EQ(stagedBytes, directBytes);
-  EXPECT_EQ(staged.gStatCount[1], kRows);
-  EXPECT_EQ(staged.gStatDvSum[1], direct.gStatDvSum[1]);
-  EXPECT_EQ(staged.gStatUvSum[1], direct.gStatUvSum[1]);
-  EXPECT_EQ(staged.gStatDvMax[1], direct.gStatDvMax[1]);
-  EXPECT_EQ(staged.gStatUvTable1[1], direct.gStatUvTable1[1]);
-  EXPECT_EQ(staged.gStatUvTable2[1], direct.gStatUvTable2[1]);
+  for (const Way way : {Way::Stage, Way::TwoStages}) {
+    TChannelStatistics staged;
+    EXPECT_EQ(Store("staged.dat", way, staged), directBytes);
+    EXPECT_EQ(staged.gStatCount[1], kRows);
+    EXPECT_EQ(staged.gStatDvSum[1], direct.gStatDvSum[1]);
+    EXPECT_EQ(staged.gStatUvSum[1], direct.gStatUvSum[1]);
+    EXPECT_EQ(staged.gStatDvMax[1], direct.gStatDvMax[1]);
+    EXPECT_EQ(staged.gStatUvTable1[1], direct.gStatUvTable1[1]);
+    EXPECT_EQ(staged.gStatUvTable2[1], direct.gStatUvTable2[1]);
+  }
 }
 
 // A statistic of a column that does not exist fails on the storing side. The decoding side
@@ -105,6 +114,24 @@ TEST_F(StoringStageTest, AStoringErrorReachesTheDecodingSide) {
   EXPECT_EQ(statistics.gStatCount[1], 0);
 }
 
+// The stage behind fails; the stage in front gets its error at a hand-over and passes it on.
+TEST_F(StoringStageTest, AnErrorOfTheStageBehindReachesTheDecodingSide) {
+  TChannelStatistics statistics;
+  DataSetRows rows;
+  StoringStage behind(rows, statistics);
+  StoringStage front(rows, statistics, &behind);
+  std::string message;
+  try {
+    front.AddStatistic(13, 1, 1.0L);
+    for (int i = 0; i < kRows; ++i) front.AddStatistic(1, 1, 1.0L);
+    front.Finish();
+  } catch (const std::out_of_range& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message, "Range check error");
+  EXPECT_EQ(statistics.gStatCount[1], 0);
+}
+
 // A pass that fails on its decoding side leaves the stage without Finish: it ends its thread
 // and drops what is still queued.
 TEST_F(StoringStageTest, AStageLeftWithoutFinishEndsItsThread) {
@@ -115,4 +142,11 @@ TEST_F(StoringStageTest, AStageLeftWithoutFinishEndsItsThread) {
     for (int i = 0; i < kRows; ++i) stage.AddStatistic(1, 1, 1.0L);
   }
   EXPECT_LE(statistics.gStatCount[1], kRows);
+  TChannelStatistics chained;
+  {
+    StoringStage behind(rows, chained);
+    StoringStage front(rows, chained, &behind);
+    for (int i = 0; i < kRows; ++i) front.AddStatistic(1, 1, 1.0L);
+  }
+  EXPECT_LE(chained.gStatCount[1], kRows);
 }

@@ -23,18 +23,20 @@ TTemperatureCorrectPressure CorrectedPressure(PassIo& io, uint16_t count, int me
                                     io.oor.OOR_Press);
 }
 
-// A measurement's formulas and outputs on the storing thread: its temperature and pressure,
-// their out-of-range lines, its rows and statistics. Only where no pasteurisation column follows.
+// A measurement's temperature and pressure with their out-of-range lines on the formula
+// thread, its rows and statistics on the storing thread. Only where no pasteurisation column
+// follows.
 class TpFinisher final : public MeasurementFinisher {
  public:
   explicit TpFinisher(PassIo& io) : io_(io), out_(io) {}
 
-  void Finish(const StagedMeasurement& m, StagedTexts texts) override {
+  void Finish(const StagedMeasurement& m, StagedTexts texts, FinishedMeasurement& done) override {
     TemperatureSteps& steps = io_.steps;
     steps.t1.raw = m.temperatureCount;
     steps.ConvertTemperature1(m.countMeasNr);
     io_.ctx.measDuration1Seconds = m.seconds;
     const TTemperatureCorrectPressure p = CorrectedPressure(io_, m.pressureCount, m.measNr);
+    done.writesRow = m.writesRow;
     if (!m.writesRow) return;
     const TemperatureChannel& t = steps.t1;
     const ConversionOor& oor = io_.oor;
@@ -44,14 +46,24 @@ class TpFinisher final : public MeasurementFinisher {
     out_.Log().WriteOorPressLines(stamp, p.POOR_DV, p.POOR_UV, oor.OOR_Press.DV.TcSt, oor.OOR_Press.UV.Ori, p.Ptc,
                                   p.PressureUnit);
     out_.FlushLog();
-    const double bpd[] = {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff)};
-    out_.Row(ConvFileKind::BPD, m.measNr, bpd, m.plain);
-    const double dab[] = {static_cast<double>(t.raw), static_cast<double>(m.pressureCount)};
-    out_.Row(ConvFileKind::DAB, m.measNr, dab, m.when);
-    const double dat[] = {static_cast<double>(t.sample.Display), static_cast<double>(p.PressureUnit)};
-    out_.Row(ConvFileKind::DAT, m.measNr, dat, m.when);
-    out_.Statistic(1, t.raw, t.sample.Display);
-    out_.Statistic(2, m.pressureCount, p.PR);
+    done.measNr = m.measNr;
+    done.plain = m.plain;
+    done.when = m.when;
+    done.raw = {t.raw, m.pressureCount};
+    done.values = {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff), static_cast<double>(t.sample.Display),
+                   static_cast<double>(p.PressureUnit)};
+    done.statistics = {t.sample.Display, p.PR};
+  }
+
+  void Store(const FinishedMeasurement& done) override {
+    if (!done.writesRow) return;
+    const auto& v = done.values;
+    out_.Row(ConvFileKind::BPD, done.measNr, std::span(v).first<2>(), done.plain);
+    const double dab[] = {static_cast<double>(done.raw[0]), static_cast<double>(done.raw[1])};
+    out_.Row(ConvFileKind::DAB, done.measNr, dab, done.when);
+    out_.Row(ConvFileKind::DAT, done.measNr, std::span(v).subspan<2, 2>(), done.when);
+    out_.Statistic(1, done.raw[0], done.statistics[0]);
+    out_.Statistic(2, done.raw[1], done.statistics[1]);
   }
 
  private:

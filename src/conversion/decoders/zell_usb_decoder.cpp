@@ -6,25 +6,35 @@
 namespace velmora {
 namespace {
 
-// A measurement's temperature, its out-of-range lines, rows and statistic on the storing thread.
+// A measurement's temperature and its out-of-range lines on the formula thread, its rows and
+// statistic on the storing thread.
 class UsbTemperatureFinisher final : public MeasurementFinisher {
  public:
   explicit UsbTemperatureFinisher(PassIo& io) : io_(io), out_(io) {}
 
-  void Finish(const StagedMeasurement& m, StagedTexts texts) override {
+  void Finish(const StagedMeasurement& m, StagedTexts texts, FinishedMeasurement& done) override {
     TemperatureSteps& steps = io_.steps;
     steps.t1.raw = m.temperatureCount;
     steps.ConvertTemperature1(m.countMeasNr);
+    done.writesRow = m.writesRow;
     if (!m.writesRow) return;
     const TemperatureChannel& t = steps.t1;
     out_.Log().WriteOorTempLines({m.measNr, texts.date, texts.time}, t.dvCode, t.uvCode, io_.oor.OOR_Temp.DV.TcSt,
                                  io_.oor.OOR_Temp.UV.Ori, t.raw, t.sample.Display);
     out_.FlushLog();
-    const double dab[] = {static_cast<double>(t.raw)};
-    out_.Row(ConvFileKind::DAB, m.measNr, dab, m.when);
-    const double dat[] = {static_cast<double>(t.sample.Display)};
-    out_.Row(ConvFileKind::DAT, m.measNr, dat, m.when);
-    out_.Statistic(1, t.raw, t.sample.Display);
+    done.measNr = m.measNr;
+    done.when = m.when;
+    done.raw[0] = t.raw;
+    done.values[0] = static_cast<double>(t.sample.Display);
+    done.statistics[0] = t.sample.Display;
+  }
+
+  void Store(const FinishedMeasurement& done) override {
+    if (!done.writesRow) return;
+    const double dab[] = {static_cast<double>(done.raw[0])};
+    out_.Row(ConvFileKind::DAB, done.measNr, dab, done.when);
+    out_.Row(ConvFileKind::DAT, done.measNr, std::span(done.values).first<1>(), done.when);
+    out_.Statistic(1, done.raw[0], done.statistics[0]);
   }
 
  private:
