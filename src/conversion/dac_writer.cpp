@@ -68,20 +68,17 @@ void DacWriter::WriteRawEcho(int measNr) {
   std::string& b = out_.buffer();
   const std::string_view echo = r_.gRecordEcho.view();
   const int t = m_.typeNr;
-  bool prefixed = false;
+  // Most records have no prefix of their own: the head stays empty, without a string.
   std::string head;
   if (measNr == 1 || (measNr == 0 && gDacLastMeasNr != 1)) {
     gDacLastMeasNr = 1;
     Prefix(head, measNr);
-    prefixed = true;
   }
   if (measNr > 1 && HasDacPrefixEach(t)) {
     gDacLastMeasNr = measNr;
     Prefix(head, measNr);
     head += "    ";
-    prefixed = true;
   }
-  (void)prefixed;
   const auto newLineWithPrefix = [&] {
     b += "\r\n";
     Prefix(b, measNr);
@@ -89,10 +86,10 @@ void DacWriter::WriteRawEcho(int measNr) {
     gDacLastMeasNr = measNr;
   };
   if (IsLogicModel(t)) {
-    b += head;
+    if (!head.empty()) b += head;
     b += echo;
   } else if (HasDacLinePerMeasurement(t)) {
-    b += head;
+    if (!head.empty()) b += head;
     b += echo;
     b += "\r\n";
   } else if (HasWideTemperatureFirmware(t) && m_.type0Fw22) {
@@ -104,7 +101,7 @@ void DacWriter::WriteRawEcho(int measNr) {
       b += echo;
     }
   } else if (t == 5 && (r_.gRecordBytes / 3) % 3 == 0) {
-    b += head;
+    if (!head.empty()) b += head;
     b += echo;
     b += "\r\n";
     Prefix(b, measNr);
@@ -112,7 +109,7 @@ void DacWriter::WriteRawEcho(int measNr) {
   } else if (t != 5 && measNr > gDacLastMeasNr && (measNr - gDacLastMeasNr) % perLine_ == 0) {
     newLineWithPrefix();
   } else {
-    b += head;
+    if (!head.empty()) b += head;
     b += echo;
   }
   r_.gRecordEcho.clear();

@@ -210,6 +210,18 @@ void TMeasurementClock::ApplyLinearCorrection(long double& step) {
 }
 
 namespace {
+// "00" to "99": the time text's fields without a division each.
+struct TwoDigitTable {
+  char text[100][2];
+  constexpr TwoDigitTable() : text{} {
+    for (int v = 0; v < 100; ++v) {
+      text[v][0] = static_cast<char>('0' + v / 10);
+      text[v][1] = static_cast<char>('0' + v % 10);
+    }
+  }
+};
+constexpr TwoDigitTable kTwoDigits{};
+
 TMeasDuration Split(int64_t seconds) {
   TMeasDuration d;
   d.seconds = seconds;
@@ -288,10 +300,7 @@ void TMeasurementClock::BuildTexts() {
   const int64_t secondKey = int64_t{dateKey} * kDaySeconds + (hour_ * 3600 + minute_ * 60 + second_);
   if (secondKey != textSecondKey_) {
     textSecondKey_ = secondKey;
-    const auto two = [](int v, char* at) {
-      at[0] = static_cast<char>('0' + v / 10);
-      at[1] = static_cast<char>('0' + v % 10);
-    };
+    const auto two = [](int v, char* at) { std::memcpy(at, kTwoDigits.text[v], 2); };
     two(hour_, &timeText_[0]);
     timeText_[2] = f.timeSeparator;
     two(minute_, &timeText_[3]);

@@ -1,5 +1,7 @@
 #include "conversion/output_file_set.h"
 
+#include "conversion/background_writer.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,11 +33,20 @@ OutputText::OutputText(fs::path finalPath, fs::path stagedPath)
 }
 
 OutputText::~OutputText() {
+  writer_.reset();  // its write under way first
   if (file_) std::fclose(file_);
+}
+
+void OutputText::HandOver() {
+  if (!file_) throw std::runtime_error("File not open: " + final_.string());
+  if (!writer_) writer_ = std::make_unique<BackgroundWriter>(file_, final_.string());
+  buffer_ = writer_->Write(std::move(buffer_));
+  buffer_.reserve(kBlock + 4096);
 }
 
 void OutputText::Flush() {
   if (!file_) throw std::runtime_error("File not open: " + final_.string());
+  if (writer_) writer_->Drain();
   if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
     throw std::runtime_error("Write error on " + final_.string() + ": " + std::strerror(errno));
   buffer_.clear();
@@ -44,6 +55,7 @@ void OutputText::Flush() {
 void OutputText::Close() {
   if (!file_) return;
   Flush();
+  writer_.reset();
   const int rc = std::fclose(file_);
   file_ = nullptr;
   if (rc != 0) throw std::runtime_error("Write error on " + final_.string() + ": " + std::strerror(errno));

@@ -17,6 +17,8 @@ struct OutputFailure {
 
 // One text output of a pass: bytes gathered in a buffer and written in large blocks to a
 // temporary file beside its final name. Texts are Windows-1252 already.
+class BackgroundWriter;
+
 class OutputText {
  public:
   OutputText(std::filesystem::path finalPath, std::filesystem::path stagedPath);
@@ -34,8 +36,9 @@ class OutputText {
     buffer_.append(text);
     FlushWhenFull();
   }
+  // A full buffer goes to the disk on a thread of its own while the next fills.
   void FlushWhenFull() {
-    if (buffer_.size() >= kBlock) Flush();
+    if (buffer_.size() >= kBlock) HandOver();
   }
   // Throws std::runtime_error naming the file when the bytes cannot be written.
   void Flush();
@@ -46,9 +49,11 @@ class OutputText {
 
  private:
   static constexpr size_t kBlock = 1 << 18;
+  void HandOver();
   std::filesystem::path final_, staged_;
   std::FILE* file_ = nullptr;
   std::string buffer_;
+  std::unique_ptr<BackgroundWriter> writer_;  // from the first full buffer on; before file_ closes
 };
 
 // The files of one conversion. Every output goes to a temporary name first and replaces the

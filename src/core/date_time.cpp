@@ -50,10 +50,6 @@ int64_t EncodeDateDays(int year, int month, int day) {
 
 TDateTime EncodeDate(int year, int month, int day) { return static_cast<double>(EncodeDateDays(year, month, day)); }
 
-TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
-  return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) / kMsPerDay;
-}
-
 TDateTime EncodeDateTime(const DateParts& d, const TimeParts& t) {
   const double date = EncodeDate(d.year, d.month, d.day);
   const double time = EncodeTime(t.hour, t.minute, t.second, t.millisecond);

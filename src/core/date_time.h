@@ -17,7 +17,6 @@ struct TimeParts {
 // Day number of a civil date relative to 1899-12-30 (proleptic Gregorian calendar).
 int64_t EncodeDateDays(int year, int month, int day);
 TDateTime EncodeDate(int year, int month, int day);
-TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
 TDateTime EncodeDateTime(const DateParts& d, const TimeParts& t);
 
 // Decoding rounds to the nearest millisecond, as the original does, so 23:59:59.9996
@@ -49,5 +48,11 @@ double TimePart(TDateTime value);
 
 constexpr double kSecondsPerDay = 86400.0;
 constexpr double kMsPerDay = 86400000.0;
+
+// The time of day as a fraction of a day; inline, since a conversion's clock calls it for every
+// second it passes.
+inline TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
+  return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) / kMsPerDay;
+}
 
 }  // namespace velmora

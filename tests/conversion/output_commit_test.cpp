@@ -77,3 +77,18 @@ TEST_F(OutputCommitTest, AnEarlierFileThatCannotBeSetAsideStopsBeforeAnyIsReplac
 }
 
 }  // namespace
+
+// A full disk: the text is written on a thread of its own, and its write error reaches the
+// conversion at the latest when the file closes, named and in the same words.
+TEST(OutputTextTest, AWriteErrorIsToldWhenTheFileCloses) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  OutputText text("M1.DAC", "/dev/full");
+  std::string message;
+  try {
+    for (int i = 0; i < 8; ++i) text.Write(std::string(100000, 'x'));
+    text.Close();
+  } catch (const std::runtime_error& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message, "Write error on M1.DAC: No space left on device");
+}
