@@ -302,6 +302,9 @@ void ConversionPass::Loop() {
   stage.FinishMeasurementsWith(finisher);
   // The drift corrections then take the clock's seconds with each measurement.
   if (finisher != nullptr) clock_->PublishConvertedSeconds(nullptr);
+  // And the raw echo is laid out on a thread of its own.
+  const bool echoOnThread = finisher != nullptr && !IsBlockRecorder() && !decoder_->WritesOwnEcho();
+  if (echoOnThread) dac_->LayOutOnThread();
   struct Attached {
     DataSetRows& rows;
     PassIo& io;
@@ -324,6 +327,7 @@ void ConversionPass::Loop() {
     }
   }
   stage.Finish();
+  dac_->FinishLayout();
   clock_->PublishConvertedSeconds(&ctx_.measDuration1Seconds);
   ctx_.measDuration1Seconds = clock_->gMeasDuration1.seconds;
 }

@@ -1,5 +1,7 @@
 #include "conversion/dac_writer.h"
 
+#include "conversion/echo_stage.h"
+
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -51,37 +53,70 @@ DacBlockEnd DacBlockEndFor(const DacModel& m) {
 DacWriter::DacWriter(OutputText& out, TDadReader& reader, const DacModel& model)
     : out_(out), r_(reader), m_(model), perLine_(DacMeasurementsPerLine(model.typeNr)) {}
 
-void DacWriter::Start() { out_.Line("------------  1  -----------------------------------"); }
+DacWriter::~DacWriter() = default;
 
-void DacWriter::Prefix(std::string& s, int measNr) const {
+void DacWriter::LayOutOnThread() {
+  stage_ = std::make_unique<EchoStage>(
+      [this](int measNr, int valuesRead, std::string_view echo) { LayOutEcho(measNr, valuesRead, echo); },
+      [this](std::string_view text) { out_.Write(text); });
+}
+
+void DacWriter::FinishLayout() {
+  if (!stage_) return;
+  stage_->Finish();
+  stage_.reset();
+}
+
+void DacWriter::Write(std::string_view text) {
+  if (stage_)
+    stage_->Text(text);
+  else
+    out_.Write(text);
+}
+
+void DacWriter::Line(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void DacWriter::Start() { Line("------------  1  -----------------------------------"); }
+
+void DacWriter::Prefix(std::string& s, int measNr, int valuesRead) const {
   // Made whole first and added in one piece.
   char text[2 + 5 + 7 + 2 * 24];
   char* p = text;
   *p++ = '\t';
   p = DacRightAligned(p, 5, measNr);
   *p++ = ' ';
-  p = DacRightAligned(p, 7, r_.gRecordBytes);
+  p = DacRightAligned(p, 7, valuesRead);
   s.append(text, static_cast<size_t>(p - text));
 }
 
 void DacWriter::WriteRawEcho(int measNr) {
+  if (stage_)
+    stage_->Echo(measNr, r_.gRecordBytes, r_.gRecordEcho.view());
+  else
+    LayOutEcho(measNr, r_.gRecordBytes, r_.gRecordEcho.view());
+  r_.gRecordEcho.clear();
+}
+
+void DacWriter::LayOutEcho(int measNr, int valuesRead, std::string_view echo) {
   std::string& b = out_.buffer();
-  const std::string_view echo = r_.gRecordEcho.view();
   const int t = m_.typeNr;
   // Most records have no prefix of their own: the head stays empty, without a string.
   std::string head;
   if (measNr == 1 || (measNr == 0 && gDacLastMeasNr != 1)) {
     gDacLastMeasNr = 1;
-    Prefix(head, measNr);
+    Prefix(head, measNr, valuesRead);
   }
   if (measNr > 1 && HasDacPrefixEach(t)) {
     gDacLastMeasNr = measNr;
-    Prefix(head, measNr);
+    Prefix(head, measNr, valuesRead);
     head += "    ";
   }
   const auto newLineWithPrefix = [&] {
     b += "\r\n";
-    Prefix(b, measNr);
+    Prefix(b, measNr, valuesRead);
     b += echo;
     gDacLastMeasNr = measNr;
   };
@@ -100,11 +135,11 @@ void DacWriter::WriteRawEcho(int measNr) {
       b += head;
       b += echo;
     }
-  } else if (t == 5 && (r_.gRecordBytes / 3) % 3 == 0) {
+  } else if (t == 5 && (valuesRead / 3) % 3 == 0) {
     if (!head.empty()) b += head;
     b += echo;
     b += "\r\n";
-    Prefix(b, measNr);
+    Prefix(b, measNr, valuesRead);
     gDacLastMeasNr = measNr;
   } else if (t != 5 && measNr > gDacLastMeasNr && (measNr - gDacLastMeasNr) % perLine_ == 0) {
     newLineWithPrefix();
@@ -112,12 +147,11 @@ void DacWriter::WriteRawEcho(int measNr) {
     if (!head.empty()) b += head;
     b += echo;
   }
-  r_.gRecordEcho.clear();
   out_.FlushWhenFull();
 }
 
 void DacWriter::WriteRecordLine(int measNr) {
-  std::string& b = out_.buffer();
+  std::string b;
   b += '\t';
   b += IntToStrWidth(5, measNr);
   b += ' ';
@@ -126,18 +160,18 @@ void DacWriter::WriteRecordLine(int measNr) {
   b += r_.gRecordEcho.view();
   b += "\r\n";
   r_.gRecordEcho.clear();
-  out_.FlushWhenFull();
+  Write(b);
 }
 
 void DacWriter::WriteBlockHeader(uint16_t value, int measNr) {
-  std::string& b = out_.buffer();
+  std::string b;
   b += "\r\n\t    ";
   b += IntToStrWidth(3, value);
   b += "\r\n";
   r_.gRecordEcho.clear();
   gDacLastMeasNr = measNr;
   Prefix(b, measNr);
-  out_.FlushWhenFull();
+  Write(b);
 }
 
 bool DacWriter::ReadTrailer(uint16_t& value) {
@@ -151,11 +185,9 @@ bool DacWriter::ReadTrailer(uint16_t& value) {
   return true;
 }
 
-void DacWriter::Trailer(uint16_t v) { out_.Write("    " + std::to_string(v) + " "); }
-void DacWriter::S1() { out_.Line(" ------------"); }
-void DacWriter::S2() {
-  out_.Line("------------  " + std::to_string(gDacBlockNr) + "  -----------------------------------");
-}
+void DacWriter::Trailer(uint16_t v) { Write("    " + std::to_string(v) + " "); }
+void DacWriter::S1() { Line(" ------------"); }
+void DacWriter::S2() { Line("------------  " + std::to_string(gDacBlockNr) + "  -----------------------------------"); }
 
 // Two trailers at the block end, then S1 and S2; a missing trailer is reported and skipped.
 void DacWriter::EndBlock(int firstEnd, int laterEnd, bool) {
@@ -190,11 +222,11 @@ void DacWriter::EndFirstTwo(int firstEnd) {
     const auto t1 = TrailerOrMissing(r_);
     const auto t2 = TrailerOrMissing(r_);
     if (t1) Trailer(*t1);
-    out_.Line(TextOf(t2) + " ------------");
+    Line(TextOf(t2) + " ------------");
     gDacBlockNr = 2;
   } else {
     if (r_.gDadLineNr < 65534) return;
-    out_.Line("     ------------");
+    Line("     ------------");
     ++gDacBlockNr;
   }
   r_.gDadLineNr = 0;
@@ -205,11 +237,11 @@ void DacWriter::EndFirstOne(int firstEnd) {
   if (gDacBlockNr == 1) {
     if (r_.gDadLineNr < firstEnd - 2) return;
     const auto t = TrailerOrMissing(r_);
-    out_.Line(t ? "-- " + TextOf(t) + " ------------" : "-- ------------");
+    Line(t ? "-- " + TextOf(t) + " ------------" : "-- ------------");
     gDacBlockNr = 2;
   } else {
     if (r_.gDadLineNr < 65534) return;
-    out_.Line("     ------------");
+    Line("     ------------");
     ++gDacBlockNr;
   }
   r_.gDadLineNr = 0;
@@ -222,7 +254,7 @@ void DacWriter::EndOneTrailer() {
     gDacBlockNr = 2;
   } else {
     if (r_.gDadLineNr < 32766) return;
-    out_.Line("    " + TextOf(TrailerOrMissing(r_)) + " ------------");
+    Line("    " + TextOf(TrailerOrMissing(r_)) + " ------------");
     ++gDacBlockNr;
   }
   r_.gDadLineNr = 0;
@@ -231,12 +263,12 @@ void DacWriter::EndOneTrailer() {
 
 void DacWriter::EndNotUsed() {
   if (gDacBlockNr != 1 || r_.gDadLineNr < 65214 || m_.type3Fw30Mode1) return;
-  out_.Line("");
-  out_.Line("----- Not used ------------");
+  Line("");
+  Line("----- Not used ------------");
   const auto t1 = TrailerOrMissing(r_);
   const auto t2 = TrailerOrMissing(r_);
   if (t1) Trailer(*t1);
-  out_.Line(TextOf(t2));
+  Line(TextOf(t2));
   gDacBlockNr = 2;
   r_.gDadLineNr = 0;
   S2();
@@ -259,7 +291,7 @@ void DacWriter::FinishDacFirstBlock() {
     const auto t1 = TrailerOrMissing(r_);
     const auto t2 = TrailerOrMissing(r_);
     if (t1) Trailer(*t1);
-    out_.Line(TextOf(t2) + " ------------");
+    Line(TextOf(t2) + " ------------");
   } else if (trailers == kS1) {
     S1();
   }

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "conversion/output_file_set.h"
 #include "conversion/raw_data_reader.h"
@@ -36,9 +39,17 @@ DacBlockEnd DacBlockEndFor(const DacModel& m);
 
 // The raw echo file (.DAC): the records' raw values line by line, and the memory blocks'
 // trailer values and separators.
+class EchoStage;
+
 class DacWriter {
  public:
   DacWriter(OutputText& out, TDadReader& reader, const DacModel& model);
+  ~DacWriter();
+  // From here on the text is laid out on a thread of its own (see EchoStage), until
+  // FinishLayout. Not for the block recorders: their block headers move the echo's line count.
+  void LayOutOnThread();
+  // Lays out what is left; rethrows a write error of that thread.
+  void FinishLayout();
   void Start();  // the first line of the file
   void WriteRawEcho(int measNr);
   // The record's echo on a line of its own, led by the measurement number and the number of raw
@@ -53,7 +64,12 @@ class DacWriter {
   int gDacLastMeasNr = 0;
 
  private:
-  void Prefix(std::string& s, int measNr) const;
+  void Prefix(std::string& s, int measNr) const { Prefix(s, measNr, r_.gRecordBytes); }
+  void Prefix(std::string& s, int measNr, int valuesRead) const;
+  // The echo of a record into the file, after the raw values read before it.
+  void LayOutEcho(int measNr, int valuesRead, std::string_view echo);
+  void Write(std::string_view text);
+  void Line(std::string_view text);
   bool ReadTrailer(uint16_t& value);
   void Trailer(uint16_t v);  // T(v)
   void S1();
@@ -68,6 +84,7 @@ class DacWriter {
   TDadReader& r_;
   DacModel m_;
   int perLine_ = 5;
+  std::unique_ptr<EchoStage> stage_;  // while the text is laid out on its own thread
 };
 
 }  // namespace velmora

@@ -13,14 +13,14 @@ namespace velmora {
 // corrections, the temperature reference, the dive shift) lives on the formula thread alone, so
 // the measurements go through it in record order as before.
 struct StagedMeasurement {
-  int measNr = 0;           // of the measurement
-  int countMeasNr = 0;      // the number the temperature count was read under (the dive shift's)
-  TDateTime plain = 0;      // the clock's date and time
-  TDateTime when = 0;       // with a burst's milliseconds
-  int64_t seconds = 0;      // since the first converted measurement (the drift corrections)
+  int measNr = 0;       // of the measurement
+  int countMeasNr = 0;  // the number the temperature count was read under (the dive shift's)
+  TDateTime plain = 0;  // the clock's date and time
+  TDateTime when = 0;   // with a burst's milliseconds
+  int64_t seconds = 0;  // since the first converted measurement (the drift corrections)
   uint16_t temperatureCount = 0;
   uint16_t pressureCount = 0;
-  bool writesRow = false;   // the record has data and lies in the range converted
+  bool writesRow = false;  // the record has data and lies in the range converted
 };
 
 // The date and time texts of a staged measurement, for its out-of-range lines.

@@ -113,8 +113,8 @@ TEST_F(LongMemoryTest, ReplacementsDriftAndLogFollowTheRecords) {
     ASSERT_EQ(row[1], Stamp(n));
     const int t = std::stoi(raw[2]), p = std::stoi(raw[3]);
     if (outside(t))
-      expectedLog.push_back("\t" + std::to_string(n) + "\t" + Stamp(n, "24") + "\tTemp\t" + std::to_string(t) + "\tDV-" +
-                            (t < 50 ? "min" : "max") + "  \t" + std::to_string(lastGoodT));
+      expectedLog.push_back("\t" + std::to_string(n) + "\t" + Stamp(n, "24") + "\tTemp\t" + std::to_string(t) +
+                            "\tDV-" + (t < 50 ? "min" : "max") + "  \t" + std::to_string(lastGoodT));
     else
       lastGoodT = t;
     if (outside(p))

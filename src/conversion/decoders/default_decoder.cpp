@@ -19,8 +19,7 @@ TTemperatureCorrectPressure CorrectedPressure(PassIo& io, uint16_t count, int me
   const TemperatureSteps& steps = io.steps;
   const long double ref = GetTemperatureReference(ctx, steps.t1.sample.Reference, measNr, ctx.settings.gUseFreeze);
   return TemperatureCorrectPressure(ctx, count, ctx.cal.gPressCalTemp, ref, steps.gTempDvOor1, ctx.cal.gCalTempRef,
-                                    ctx.cal.gCalPres, io.job.isReconvert, io.job.offsetAdjustPress,
-                                    io.oor.OOR_Press);
+                                    ctx.cal.gCalPres, io.job.isReconvert, io.job.offsetAdjustPress, io.oor.OOR_Press);
 }
 
 // A measurement's temperature and pressure with their out-of-range lines on the formula
