@@ -13,13 +13,13 @@ uint16_t BinaryZeroCorrection::Count(uint16_t low, uint16_t high, std::size_t ch
   return count;
 }
 
-void BurstStep::Step(PassIo& io) {
+void BurstStep::Step(PassIo& io, bool rowTime) {
   TMeasurementClock& clock = io.clock;
   const int slot = std::clamp(clock.gCurrentSlot, 1, 7);
   const uint8_t burstIndex = io.intervals.gIntervalSlots[static_cast<size_t>(slot - 1)][7];
   if (!inBurst_ && (burstIndex == 0 || io.gMeasNr <= 0)) {
     clock.NextMeasurement(io.gMeasNr, true, false);
-    rowTime_ = clock.gTimeText;
+    if (rowTime) rowTime_ = clock.gTimeText;
     inBurst_ = false;
     position_ = 0;
     milliseconds_ = 0;

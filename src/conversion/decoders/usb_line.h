@@ -27,7 +27,9 @@ class BinaryZeroCorrection {
 class BurstStep {
  public:
   // Advances the measurement number (and the clock where a measurement or burst starts).
-  void Step(PassIo& io);
+  // `rowTime`: keep the row's time text (RowTime); a caller whose rows take only their
+  // date-time number leaves it, the text being a copy a record.
+  void Step(PassIo& io, bool rowTime = true);
   // The time text of the row: the clock's time text, with the milliseconds inside a burst.
   const std::string& RowTime() const { return rowTime_; }
   // A burst is under way: its next measurement is not the first.

@@ -84,13 +84,13 @@ class ZellUsbDecoder : public RecordDecoder {
   void Stage(PassIo& io, uint16_t count) {
     StagedMeasurement m;
     m.countMeasNr = io.gMeasNr;
-    burst_.Step(io);
+    burst_.Step(io, false);
     m.measNr = io.gMeasNr;
     m.temperatureCount = count;
     m.plain = io.clock.gMeasDateTime;
     m.when = burst_.When(io);
     m.writesRow = io.reader.gRecordHasData && io.InRange();
-    if (m.writesRow) SetRowDateTime(io, burst_.RowTime());
+    // The rows go to data sets, which take their date-time as a number: no joined text here.
     io.storing->AddMeasurement(m, io.clock.gDateText, io.clock.gTimeText);
     FinishUsbRow(io);
   }
