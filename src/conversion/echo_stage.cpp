@@ -49,9 +49,8 @@ void EchoStage::Run() {
   while (std::optional<BlockPtr> block = full_.Pop()) {
     Block& b = **block;
     try {
-      const std::string_view all(b.text);
       for (const Entry& e : b.entries) {
-        const std::string_view text = all.substr(e.at, e.length);
+        const std::string_view text = b.text.At(e.at, e.length);
         if (e.echo)
           layout_(e.measNr, e.valuesRead, text);
         else
@@ -65,7 +64,7 @@ void EchoStage::Run() {
       return;
     }
     b.entries.clear();
-    b.text.clear();
+    b.text.Clear();
     free_.Push(std::move(*block));
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "conversion/block_queue.h"
+#include "conversion/text_arena.h"
 
 namespace velmora {
 
@@ -45,15 +46,13 @@ class EchoStage {
   };
   struct Block {
     std::vector<Entry> entries;
-    std::string text;
+    TextArena text;
   };
   using BlockPtr = std::unique_ptr<Block>;
 
   void Add(bool echo, int measNr, int valuesRead, std::string_view text) {
     Block& b = *filling_;
-    b.entries.push_back(
-        {echo, measNr, valuesRead, static_cast<uint32_t>(b.text.size()), static_cast<uint32_t>(text.size())});
-    b.text.append(text);
+    b.entries.push_back({echo, measNr, valuesRead, b.text.Add(text), static_cast<uint32_t>(text.size())});
     if (b.entries.size() >= kBlockEntries) HandOver();
   }
   void HandOver();

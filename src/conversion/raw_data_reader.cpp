@@ -1,4 +1,6 @@
 #include "conversion/raw_data_reader.h"
+
+#include "conversion/line_read_ahead.h"
 #include "core/conversion_model_rows.h"
 #include "core/recorder_families.h"
 
@@ -38,7 +40,7 @@ void RawReadReport::StopEarly(int64_t line, int measNr, std::string reason) {
   stopReason = std::move(reason);
 }
 
-TDadReader::TDadReader(RawLineSource& source) : source_(source) {}
+TDadReader::TDadReader(RawLineSource& source) : source_(source), ahead_(source.Ahead()) {}
 
 void TDadReader::SetBlockMarkers(bool on, int recVersion) {
   markers_ = on;
@@ -53,7 +55,7 @@ void TDadReader::BeginRecord() {
 TDadReader::Got TDadReader::ReadValue(uint16_t& word, uint16_t substitute) {
   ++gDadLineNr;
   int64_t value = 0;
-  const RawLineSource::Line line = source_.Next(value);
+  const RawLineSource::Line line = ahead_ != nullptr ? ahead_->Next(value) : source_.Next(value);
   if (line == RawLineSource::Line::End) return Got::End;
   if (line == RawLineSource::Line::Value && value >= 0 && value <= 0xFFFF) {
     word = lastValue = static_cast<uint16_t>(value);

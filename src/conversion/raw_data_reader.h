@@ -111,6 +111,7 @@ class TDadReader {
   bool ReadLongRecord(bool secondPair, int bytes, int lastWord, std::initializer_list<WordRun> runs);
 
   RawLineSource& source_;
+  LineReadAhead* ahead_;  // where the source's lines come from, when read ahead
   bool markers_ = false;
   int markerBlock_ = 0;
 };

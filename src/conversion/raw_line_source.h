@@ -44,6 +44,9 @@ class RawLineSource {
   uint64_t TotalBytes() const { return total_; }
   uint64_t BytesTaken() const;
   const std::string& Name() const { return name_; }
+  // The read-ahead the lines come from, if any: a reader that takes many lines takes them from
+  // it without a call through this source.
+  LineReadAhead* Ahead() const { return ahead_.get(); }
 
  private:
   bool Refill();

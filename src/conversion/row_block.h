@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "core/date_time.h"
 #include "conversion/staged_measurement.h"
+#include "conversion/text_arena.h"
 #include "conversion/ti_corrected_store.h"
 
 namespace velmora {
@@ -27,26 +27,18 @@ struct RowBlock {
     uint32_t at;     // the first value in `values` (a row's date first), or the index in `statistics`,
                      // `measurements` or `finished`
   };
-  // A measurement with its date and time texts: short ones (the clock's) inside, longer ones
-  // in `texts`.
+  // A measurement with its date and time texts, which lie in `texts`.
   struct Measurement {
-    static constexpr size_t kInside = 16;
     StagedMeasurement m;
-    uint32_t textAt;  // in `texts`, when a text is longer than kInside
+    uint32_t dateAt, timeAt;
     uint16_t dateLength, timeLength;
-    std::array<char, kInside> date, time;
-    StagedTexts Texts(const std::string& all) const {
-      if (dateLength <= kInside && timeLength <= kInside)
-        return {std::string_view(date.data(), dateLength), std::string_view(time.data(), timeLength)};
-      const std::string_view v(all);
-      return {v.substr(textAt, dateLength), v.substr(textAt + dateLength, timeLength)};
-    }
+    StagedTexts Texts(const TextArena& all) const { return {all.At(dateAt, dateLength), all.At(timeAt, timeLength)}; }
   };
   std::vector<Entry> entries;
   std::vector<double> values;
   std::vector<long double> statistics;
   std::vector<Measurement> measurements;
-  std::string texts;
+  TextArena texts;
   std::vector<FinishedMeasurement> finished;
 
   void AddRow(ConvFileKind kind, int number, std::span<const double> rowValues, TDateTime when) {
@@ -66,18 +58,8 @@ struct RowBlock {
   }
   void AddMeasurement(const StagedMeasurement& m, std::string_view date, std::string_view time) {
     entries.push_back({Op::Measurement, 0, 0, 0, 0, static_cast<uint32_t>(measurements.size())});
-    Measurement& staged = measurements.emplace_back();
-    staged.m = m;
-    staged.dateLength = static_cast<uint16_t>(date.size());
-    staged.timeLength = static_cast<uint16_t>(time.size());
-    if (date.size() <= Measurement::kInside && time.size() <= Measurement::kInside) {
-      date.copy(staged.date.data(), date.size());
-      time.copy(staged.time.data(), time.size());
-      return;
-    }
-    staged.textAt = static_cast<uint32_t>(texts.size());
-    texts.append(date);
-    texts.append(time);
+    measurements.push_back(
+        {m, texts.Add(date), texts.Add(time), static_cast<uint16_t>(date.size()), static_cast<uint16_t>(time.size())});
   }
   void AddFinished(const FinishedMeasurement& done) {
     entries.push_back({Op::Finished, 0, 0, 0, 0, static_cast<uint32_t>(finished.size())});
@@ -88,7 +70,7 @@ struct RowBlock {
     values.clear();
     statistics.clear();
     measurements.clear();
-    texts.clear();
+    texts.Clear();
     finished.clear();
   }
 };
