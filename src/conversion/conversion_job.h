@@ -108,6 +108,8 @@ struct ConversionJob {
   uint32_t dataRowLimit = 10000;  // rows a USB-line data set holds before they go to its file
   // Rows every other data set holds before they go to its file.
   int dataSetBlockRows = DataSetStream::kBlockRows;
+  // Processors the conversion may keep busy; 0: those the process may run on.
+  unsigned processors = 0;
   int timeLinearMinutes = 0;      // the linear time adjustment, for the report (negative subtracts)
   std::string reconComment;       // the user's comment, printed in the conversion report
   DataFileChoices choices;

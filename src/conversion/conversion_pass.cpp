@@ -15,6 +15,7 @@
 #include "data/data_set.h"
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
+#include "platform/processors.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
@@ -291,9 +292,12 @@ void ConversionPass::ExpectRows() {
 void ConversionPass::Loop() {
   if (!decoder_->StoresThroughStage()) return RecordLoop();
   // The formulas may go to a thread of their own too, in front of the storing one, when the
-  // records are all of one kind.
-  MeasurementFinisher* finisher =
-      SelectsPrimarySecondary() ? nullptr : decoder_->FinishesOnStage(*io_, !SkipsTemperature());
+  // records are all of one kind. Below four processors the threads would only take turns, and
+  // handing the blocks on costs more than it gains.
+  const unsigned processors = job_.processors > 0 ? job_.processors : platform::UsableProcessors();
+  MeasurementFinisher* finisher = processors < 4 || SelectsPrimarySecondary()
+                                      ? nullptr
+                                      : decoder_->FinishesOnStage(*io_, !SkipsTemperature());
   StoringStage storing(rows_, result_.statistics);
   std::optional<StoringStage> formulas;
   if (finisher != nullptr) formulas.emplace(rows_, result_.statistics, &storing);

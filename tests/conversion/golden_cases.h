@@ -38,14 +38,20 @@ class GoldenConversionTest : public ConversionFolderTest {
   }
 
   // Converts the golden case's raw file and compares every output with the golden files; the
-  // outputs are exactly the golden files besides the input.
+  // outputs are exactly the golden files besides the input. Once on one processor and once on
+  // many, where the formulas and the raw echo may go to threads of their own.
   void ExpectGolden(const ConversionJob& job, const std::string& folder, const std::string& name) {
     namespace fs = std::filesystem;
     const fs::path golden = fs::path(VELMORA_TEST_DATA) / "conversion" / folder;
     fs::copy_file(golden / (name + ".DAD"), dir / (name + ".DAD"));
-    const ConversionResult r = ConvertDad(job);
-    ASSERT_TRUE(r.ok) << r.failureText;
-    ExpectGoldenFiles(golden);
+    for (const unsigned processors : {1u, 8u}) {
+      SCOPED_TRACE(std::to_string(processors) + " processors");
+      ConversionJob on = job;
+      on.processors = processors;
+      const ConversionResult r = ConvertDad(on);
+      ASSERT_TRUE(r.ok) << r.failureText;
+      ExpectGoldenFiles(golden);
+    }
     if (const char* keep = std::getenv("VELMORA_KEEP_GOLDEN_OUTPUT")) {
       fs::create_directories(fs::path(keep) / folder);
       for (const auto& e : fs::directory_iterator(dir))

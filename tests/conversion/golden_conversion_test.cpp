@@ -155,8 +155,9 @@ TEST_F(GoldenConversionTest, Model2DiveShiftSecondPass) {
                      ReadFile(path).substr(0, 2));
   };
   ExpectGolden(job, "model2_diveshift", "M124");
-  // The group gets the finished file once, after both passes.
-  EXPECT_EQ(copied, std::vector<std::string>{"2/124/2 #B"});
+  // The group gets the finished file once a conversion (the golden case converts twice), after
+  // both passes.
+  EXPECT_EQ(copied, (std::vector<std::string>{"2/124/2 #B", "2/124/2 #B"}));
 }
 
 TEST_F(GoldenConversionTest, AFailedConversionHandsNothingToTheGroup) {

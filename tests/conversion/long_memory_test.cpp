@@ -1,5 +1,5 @@
 // A memory long enough that its measurements are converted and stored a block at a time while
-// the next records are read: the corrections that carry from one measurement to the next (the
+// the next records are read (given processors enough, else on the decoding thread, alike): the corrections that carry from one measurement to the next (the
 // out-of-range replacement, the pressure drift) and the out-of-range lines follow the records in
 // their order. Expected values worked out here from the model-2 formulas: T = -5 + 0.01·count °C,
 // P = 0.001·count bar plus the drift, one measurement a minute from 02.01.2024 12:00:00.
@@ -54,6 +54,13 @@ std::vector<std::string> Lines(const fs::path& path) {
   return lines;
 }
 
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // The data lines of a data file, split at the tabs.
 std::vector<std::vector<std::string>> Rows(const fs::path& path) {
   std::vector<std::vector<std::string>> rows;
@@ -76,27 +83,12 @@ std::string Stamp(int n, const char* year = "2024") {
   return text;
 }
 
-TEST_F(LongMemoryTest, ReplacementsDriftAndLogFollowTheRecords) {
-  constexpr int kRecords = 20000;  // several blocks of the storing thread
-  const std::vector<Record> records = Records(kRecords);
-  WriteDad(dir / "M123.DAD", records);
-  ConversionJob job = test::Model2Job(dir, env);
-  job.oor.gOorLimitSet = 1;  // counts 50 to 4050
-  job.oor.gOorDvMode = kOorLastGood;
-  // The drift is a reconversion's correction, over the time since its first measurement.
-  job.isReconvert = true;
-  job.range.isReconversion = true;
-  job.clock.isReconversion = true;
-  job.clock.gReconAllMeas = true;
-  job.settings.gPressDriftOn = true;
-  job.settings.gPressDriftRate = 1e-6L;  // bar a second: 1.2 bar over the memory
-  const ConversionResult r = ConvertDad(job);
-  ASSERT_TRUE(r.ok) << r.failureText;
-
+// The checks of one conversion's outputs in `folder`.
+void ExpectRecordsFollowed(const fs::path& folder, const std::vector<Record>& records, const ConversionResult& r) {
   // The raw counts of each measurement as the raw data file (.DAB) gives them: the memory's block
   // trailers take a few of the raw values.
-  const std::vector<std::vector<std::string>> dab = Rows(dir / "M123.DAB");
-  const std::vector<std::vector<std::string>> dat = Rows(dir / "M123.DAT");
+  const std::vector<std::vector<std::string>> dab = Rows(folder / "M123.DAB");
+  const std::vector<std::vector<std::string>> dat = Rows(folder / "M123.DAT");
   ASSERT_GT(dab.size(), records.size() - 5);
   ASSERT_EQ(dat.size(), dab.size());
   std::vector<std::string> expectedLog;
@@ -128,13 +120,47 @@ TEST_F(LongMemoryTest, ReplacementsDriftAndLogFollowTheRecords) {
 
   std::vector<std::string> log;
   int pressureLog = 0;
-  for (const std::string& line : Lines(dir / "M123.OOR")) {
+  for (const std::string& line : Lines(folder / "M123.OOR")) {
     if (line.find("\tTemp\t") != std::string::npos) log.push_back(line);
     if (line.find("\tPress\t") != std::string::npos) ++pressureLog;
   }
   EXPECT_EQ(log, expectedLog);
   EXPECT_EQ(pressureLog, pressureLines);
   EXPECT_EQ(r.gOorCountDV, static_cast<int>(expectedLog.size()) + pressureLines);
+}
+
+TEST_F(LongMemoryTest, ReplacementsDriftAndLogFollowTheRecords) {
+  constexpr int kRecords = 20000;  // several blocks of the storing thread
+  const std::vector<Record> records = Records(kRecords);
+  // The data files and the raw echo of the first way, which the second must match.
+  std::vector<std::string> first;
+  for (const unsigned processors : {1u, 8u}) {
+    const fs::path folder = dir / std::to_string(processors);
+    fs::create_directories(folder);
+    WriteDad(folder / "M123.DAD", records);
+    ConversionJob job = test::Model2Job(folder, env);
+    job.processors = processors;
+    job.oor.gOorLimitSet = 1;  // counts 50 to 4050
+    job.oor.gOorDvMode = kOorLastGood;
+    // The drift is a reconversion's correction, over the time since its first measurement.
+    job.isReconvert = true;
+    job.range.isReconversion = true;
+    job.clock.isReconversion = true;
+    job.clock.gReconAllMeas = true;
+    job.settings.gPressDriftOn = true;
+    job.settings.gPressDriftRate = 1e-6L;  // bar a second: 1.2 bar over the memory
+    const ConversionResult r = ConvertDad(job);
+    ASSERT_TRUE(r.ok) << r.failureText;
+    SCOPED_TRACE(std::to_string(processors) + " processors");
+    ExpectRecordsFollowed(folder, records, r);
+    std::vector<std::string> outputs;
+    for (const char* ext : {".DAT", ".DAB", ".BPD", ".DAC"})
+      outputs.push_back(ReadText(folder / ("M123" + std::string(ext))));
+    if (first.empty())
+      first = outputs;
+    else
+      EXPECT_EQ(outputs, first);
+  }
 }
 
 }  // namespace
