@@ -75,6 +75,28 @@
 // What is left for 2.0: the decoding thread still does about 2,400 instructions a record (the
 // formulas in extended precision, the reading of the raw lines, the clock, the .DAC echo) and
 // the text threads about 530 a row of each data file.
+//
+// Then, given four processors or more, the record loop went to three threads in a row: the
+// decoding thread reads the records, moves the clock and hands each measurement's counts on; a
+// thread of formulas converts them and writes the out-of-range lines; the storing thread stores
+// the rows and statistics. The .DAC echo is laid out on a thread of its own, and the text files
+// go to the disk on threads of their own. Instructions of one conversion of a 1,000,000-byte
+// memory (valgrind --tool=callgrind --separate-threads=yes): the decoding thread's loop 0.76 G
+// before; after, the decoding thread 0.32 G, the formulas 0.32 G, the storing thread 0.18 G, the
+// echo 0.08 G, besides the read-ahead (0.16 G) and the three text threads (0.15-0.17 G).
+// Whole runs in turn with the one before on an idle 8-core machine, four pairs:
+//   4,000,000 bytes: conversion 533-634 ms before, 336-480 ms after; cat 136-167 ms;
+//                    conversion/cat 3.8-4.3 before, 2.1-3.0 after; the decoding thread's CPU
+//                    479-588 ms before, 273-402 ms after; process CPU 0.98-1.06 s before,
+//                    1.07-1.36 s after (the blocks handed between cores)
+//   64 MiB, two pairs: conversion 9.3 and 12.4 s before, 7.9 and 8.3 s after; cat 3.8-4.8 s
+//                    (the disk); conversion/cat 2.4 and 3.1 before, 1.7 and 2.0 after
+//   process peak:    38-44 MiB before; 67-70 MiB at 4,000,000 bytes and 51 MiB at 64 MiB after
+//                    (the blocks of the three queues), flat with the memory
+// On four processors (taskset -c 0-3): 608-620 ms before, 477-493 ms after. On two, where the
+// formulas stay on the decoding thread: 681-712 ms before, 663-678 ms after.
+// Still above 2.0 at 4,000,000 bytes: the decoding thread and the formulas each do about 960
+// instructions a record, and the machine's speed moves single runs by a third.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

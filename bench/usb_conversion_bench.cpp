@@ -1,7 +1,7 @@
 // Converts a synthetic raw data file of a 64 MiB Tarvik Zell USB memory (about 300 MB of raw
 // data file: one byte value a line) and, for comparison, copies the same input and output bytes
-// with cat (started directly, no shell in between); the target is a conversion in at most three
-// times cat's time. VELMORA_BENCH_MEMORY_BYTES sets another memory size. The data sets of the
+// with cat (started directly, no shell in between); the target is a conversion in at most twice
+// cat's time. VELMORA_BENCH_MEMORY_BYTES sets another memory size. The data sets of the
 // USB line go to their files whenever they hold the row limit, so the peak memory stays flat.
 //
 // Figures on a shared 8-core machine under load (taskset -c 6-7, load average 12 to 17),
@@ -15,6 +15,15 @@
 //                    2.5 before, 1.95 after
 //   process peak:    10 MiB before; 14-20 MiB after at 4,000,000, 16,000,000 and 64 MiB alike
 //                    (the storing stage's blocks and the time-text tables), flat with the memory
+//
+// Then, given four processors or more, the temperature formula, the out-of-range lines and the
+// .DAC echo went to threads of their own behind the decoding thread, and the text files to the
+// disk on threads of their own. Whole runs in turn with the one before, idle 8-core machine:
+//   4,000,000 bytes, four pairs: conversion 506-589 ms before, 351-499 ms after; cat 151-165 ms;
+//                    conversion/cat 3.1-3.8 before, 2.3-3.2 after
+//   64 MiB, two pairs: conversion 7.7 and 9.8 s before, 8.3 and 7.2 s after; cat 4.6-5.7 s
+//                    (the disk flushes): conversion/cat 1.7 and 1.9 before, 1.6 and 1.5 after
+//   process peak:    23 MiB before, 37-51 MiB after at 4,000,000 bytes and 64 MiB alike
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
