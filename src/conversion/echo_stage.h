@@ -1,15 +1,10 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
-#include <exception>
 #include <functional>
-#include <memory>
-#include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
-#include "conversion/block_queue.h"
+#include "conversion/block_consumer.h"
 #include "conversion/text_arena.h"
 
 namespace velmora {
@@ -28,14 +23,13 @@ class EchoStage {
   static constexpr size_t kBlocks = 4;
 
   EchoStage(Layout layout, Plain plain);
-  ~EchoStage();
   EchoStage(const EchoStage&) = delete;
   EchoStage& operator=(const EchoStage&) = delete;
 
   void Echo(int measNr, int valuesRead, std::string_view echo) { Add(true, measNr, valuesRead, echo); }
   void Text(std::string_view text) { Add(false, 0, 0, text); }
   // Lays out what is left and ends the thread; rethrows the error of that side.
-  void Finish();
+  void Finish() { blocks_.Finish(); }
 
  private:
   struct Entry {
@@ -47,27 +41,23 @@ class EchoStage {
   struct Block {
     std::vector<Entry> entries;
     TextArena text;
+    bool Empty() const { return entries.empty(); }
+    void Clear() {
+      entries.clear();
+      text.Clear();
+    }
   };
-  using BlockPtr = std::unique_ptr<Block>;
 
   void Add(bool echo, int measNr, int valuesRead, std::string_view text) {
-    Block& b = *filling_;
+    Block& b = blocks_.Filling();
     b.entries.push_back({echo, measNr, valuesRead, b.text.Add(text), static_cast<uint32_t>(text.size())});
-    if (b.entries.size() >= kBlockEntries) HandOver();
+    if (b.entries.size() >= kBlockEntries) blocks_.HandOver();
   }
-  void HandOver();
-  void Rethrow();
-  void Run();
-  void Stop();
+  void LayOut(const Block& block);
 
   Layout layout_;
   Plain plain_;
-  BlockQueue<BlockPtr> full_{kBlocks};
-  BlockQueue<BlockPtr> free_{kBlocks};
-  BlockPtr filling_;
-  std::exception_ptr error_;  // written by the layout thread before it closes the queues
-  std::atomic<bool> failed_{false};
-  std::thread thread_;
+  BlockConsumer<Block> blocks_;  // last: its thread lays out through the members above
 };
 
 }  // namespace velmora

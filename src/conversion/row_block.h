@@ -65,6 +65,7 @@ struct RowBlock {
     entries.push_back({Op::Finished, 0, 0, 0, 0, static_cast<uint32_t>(finished.size())});
     finished.push_back(done);
   }
+  bool Empty() const { return entries.empty(); }
   void Clear() {
     entries.clear();
     values.clear();

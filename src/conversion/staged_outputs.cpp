@@ -7,6 +7,13 @@ namespace velmora {
 StagedOutputs::StagedOutputs(PassIo& io)
     : io_(io), log_(lines_, io.ctx.oor, io.ctx.settings, io.job.choices.decimalPoint, 1) {}
 
+const TemperatureChannel& StagedOutputs::Temperature(const StagedMeasurement& m) {
+  TemperatureSteps& steps = io_.steps;
+  steps.t1.raw = m.temperatureCount;
+  steps.ConvertTemperature1(m.countMeasNr);
+  return steps.t1;
+}
+
 void StagedOutputs::FlushLog() {
   if (lines_.empty()) return;
   io_.oorText->Write(platform::Utf8ToCp1252(lines_));

@@ -14,6 +14,8 @@ namespace velmora {
 class StagedOutputs {
  public:
   explicit StagedOutputs(PassIo& io);
+  // The first temperature of the measurement, converted in its turn.
+  const TemperatureChannel& Temperature(const StagedMeasurement& m);
   OorLog& Log() { return log_; }
   // The out-of-range lines of the measurement to the .OOR.
   void FlushLog();

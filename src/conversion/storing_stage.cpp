@@ -5,65 +5,18 @@
 namespace velmora {
 
 StoringStage::StoringStage(DataSetRows& rows, TChannelStatistics& statistics, StoringStage* next)
-    : rows_(rows), statistics_(statistics), filling_(std::make_unique<RowBlock>()), next_(next) {
-  // One block fills while the others wait or are stored.
-  for (size_t i = 1; i < kBlocks; ++i) free_.Push(std::make_unique<RowBlock>());
-  thread_ = std::thread([this] { Run(); });
-}
-
-StoringStage::~StoringStage() { Stop(); }
-
-void StoringStage::Stop() {
-  if (!thread_.joinable()) return;
-  full_.Abandon();
-  free_.Abandon();
-  thread_.join();
-}
-
-void StoringStage::RethrowStoringError() {
-  if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(error_);
-}
-
-void StoringStage::HandOver() {
-  RethrowStoringError();
-  if (!full_.Push(std::move(filling_))) RethrowStoringError();
-  std::optional<BlockPtr> next = free_.Pop();
-  if (!next) {
-    RethrowStoringError();
-    // Closed without an error: only the destructor does that, and nothing is added after it.
-    next = std::make_unique<RowBlock>();
-  }
-  filling_ = std::move(*next);
-}
+    : rows_(rows), statistics_(statistics), next_(next), blocks_(kBlocks, [this](RowBlock& b) { Store(b); }) {}
 
 void StoringStage::Finish() {
-  if (thread_.joinable()) {
-    if (filling_ && !filling_->entries.empty() && !full_.Push(std::move(filling_))) {
-      Stop();
-    } else {
-      full_.Close();
-      thread_.join();
-      free_.Abandon();
-    }
+  std::exception_ptr error;
+  try {
+    blocks_.Finish();
+  } catch (...) {
+    error = std::current_exception();
   }
+  // The stage behind has only records this one was done with: its error goes first.
   if (next_ != nullptr) next_->Finish();
-  RethrowStoringError();
-}
-
-void StoringStage::Run() {
-  while (std::optional<BlockPtr> block = full_.Pop()) {
-    try {
-      Store(**block);
-    } catch (...) {
-      error_ = std::current_exception();
-      failed_.store(true, std::memory_order_release);
-      full_.Abandon();
-      free_.Abandon();
-      return;
-    }
-    (*block)->Clear();
-    free_.Push(std::move(*block));
-  }
+  if (error) std::rethrow_exception(error);
 }
 
 void StoringStage::Store(const RowBlock& block) {

@@ -1,13 +1,9 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
-#include <exception>
-#include <memory>
 #include <span>
 #include <string_view>
-#include <thread>
 
-#include "conversion/block_queue.h"
+#include "conversion/block_consumer.h"
 #include "conversion/row_block.h"
 #include "core/channel_statistics.h"
 
@@ -35,27 +31,26 @@ class StoringStage {
   // `next`: the stage behind this one, which then stores what this one passes on; it must
   // outlive this one.
   StoringStage(DataSetRows& rows, TChannelStatistics& statistics, StoringStage* next = nullptr);
-  ~StoringStage();
   StoringStage(const StoringStage&) = delete;
   StoringStage& operator=(const StoringStage&) = delete;
 
   void AddRow(ConvFileKind kind, int number, std::span<const double> values, TDateTime when) {
-    filling_->AddRow(kind, number, values, when);
+    blocks_.Filling().AddRow(kind, number, values, when);
     HandOverWhenFull();
   }
   void AddStatistic(int column, uint16_t raw, long double value) {
-    filling_->AddStatistic(column, raw, value);
+    blocks_.Filling().AddStatistic(column, raw, value);
     HandOverWhenFull();
   }
   // The measurement to the finisher, on the storing thread in its turn.
   void AddMeasurement(const StagedMeasurement& m, std::string_view date, std::string_view time) {
-    filling_->AddMeasurement(m, date, time);
+    blocks_.Filling().AddMeasurement(m, date, time);
     HandOverWhenFull();
   }
   // Set before the first measurement is added; it lives until Finish.
   void FinishMeasurementsWith(MeasurementFinisher* finisher) { finisher_ = finisher; }
   void ExpectRowsAtShare(double shareRead) {
-    filling_->ExpectRows(shareRead);
+    blocks_.Filling().ExpectRows(shareRead);
     HandOverWhenFull();
   }
   // Stores what is left and ends the thread, and the stage behind; rethrows the first error in
@@ -63,31 +58,21 @@ class StoringStage {
   void Finish();
 
  private:
-  using BlockPtr = std::unique_ptr<RowBlock>;
   void HandOverWhenFull() {
-    if (filling_->entries.size() >= kBlockEntries) HandOver();
+    if (blocks_.Filling().entries.size() >= kBlockEntries) blocks_.HandOver();
   }
-  void HandOver();
-  void RethrowStoringError();
-  void Run();
   void Store(const RowBlock& block);
   void PassOn(const RowBlock& block);
   void AddFinished(const FinishedMeasurement& done) {
-    filling_->AddFinished(done);
+    blocks_.Filling().AddFinished(done);
     HandOverWhenFull();
   }
-  void Stop();
 
   DataSetRows& rows_;
   TChannelStatistics& statistics_;
-  BlockQueue<BlockPtr> full_{kBlocks};
-  BlockQueue<BlockPtr> free_{kBlocks};
-  BlockPtr filling_;
   MeasurementFinisher* finisher_ = nullptr;
   StoringStage* next_ = nullptr;
-  std::exception_ptr error_;  // written by the storing thread before it closes the queues
-  std::atomic<bool> failed_{false};
-  std::thread thread_;
+  BlockConsumer<RowBlock> blocks_;  // last: its thread stores through the members above
 };
 
 }  // namespace velmora

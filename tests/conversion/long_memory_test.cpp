@@ -16,6 +16,7 @@
 #include "conversion/conversion_fixture.h"
 #include "conversion/model2_job.h"
 #include "conversion/out_of_range.h"
+#include "shell/file_lines.h"
 
 namespace velmora {
 namespace {
@@ -44,16 +45,6 @@ void WriteDad(const fs::path& path, const std::vector<Record>& records) {
     out << (r.t & 255) << "\r\n" << (r.p & 255) << "\r\n" << ((r.t >> 8) | ((r.p >> 8) << 4)) << "\r\n";
 }
 
-std::vector<std::string> Lines(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -64,7 +55,7 @@ std::string ReadText(const fs::path& path) {
 // The data lines of a data file, split at the tabs.
 std::vector<std::vector<std::string>> Rows(const fs::path& path) {
   std::vector<std::vector<std::string>> rows;
-  for (const std::string& line : Lines(path)) {
+  for (const std::string& line : test::FileLines(path)) {
     if (line.empty() || line[0] == '#') continue;
     std::vector<std::string>& fields = rows.emplace_back();
     std::istringstream in(line);
@@ -120,7 +111,7 @@ void ExpectRecordsFollowed(const fs::path& folder, const std::vector<Record>& re
 
   std::vector<std::string> log;
   int pressureLog = 0;
-  for (const std::string& line : Lines(folder / "M123.OOR")) {
+  for (const std::string& line : test::FileLines(folder / "M123.OOR")) {
     if (line.find("\tTemp\t") != std::string::npos) log.push_back(line);
     if (line.find("\tPress\t") != std::string::npos) ++pressureLog;
   }

@@ -30,14 +30,11 @@ class TpFinisher final : public MeasurementFinisher {
   explicit TpFinisher(PassIo& io) : io_(io), out_(io) {}
 
   void Finish(const StagedMeasurement& m, StagedTexts texts, FinishedMeasurement& done) override {
-    TemperatureSteps& steps = io_.steps;
-    steps.t1.raw = m.temperatureCount;
-    steps.ConvertTemperature1(m.countMeasNr);
+    const TemperatureChannel& t = out_.Temperature(m);
     io_.ctx.measDuration1Seconds = m.seconds;
     const TTemperatureCorrectPressure p = CorrectedPressure(io_, m.pressureCount, m.measNr);
     done.writesRow = m.writesRow;
     if (!m.writesRow) return;
-    const TemperatureChannel& t = steps.t1;
     const ConversionOor& oor = io_.oor;
     const OorLineStamp stamp{m.measNr, texts.date, texts.time};
     out_.Log().WriteOorTempLines(stamp, t.dvCode, t.uvCode, oor.OOR_Temp.DV.TcSt, oor.OOR_Temp.UV.Ori, t.raw,

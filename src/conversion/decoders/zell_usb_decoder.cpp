@@ -13,12 +13,9 @@ class UsbTemperatureFinisher final : public MeasurementFinisher {
   explicit UsbTemperatureFinisher(PassIo& io) : io_(io), out_(io) {}
 
   void Finish(const StagedMeasurement& m, StagedTexts texts, FinishedMeasurement& done) override {
-    TemperatureSteps& steps = io_.steps;
-    steps.t1.raw = m.temperatureCount;
-    steps.ConvertTemperature1(m.countMeasNr);
+    const TemperatureChannel& t = out_.Temperature(m);
     done.writesRow = m.writesRow;
     if (!m.writesRow) return;
-    const TemperatureChannel& t = steps.t1;
     out_.Log().WriteOorTempLines({m.measNr, texts.date, texts.time}, t.dvCode, t.uvCode, io_.oor.OOR_Temp.DV.TcSt,
                                  io_.oor.OOR_Temp.UV.Ori, t.raw, t.sample.Display);
     out_.FlushLog();
