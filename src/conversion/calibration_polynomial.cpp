@@ -34,8 +34,19 @@ long double CalibrationPolynomial(const THC& c, int degree, long double x) {
 
 long double TemperatureCorrectRawValue(long double tRef, long double bin, long double t, const THC& hc, int degree) {
   CheckDegree(degree);
-  const long double atReference = bin + PolynomialWithoutConstant(hc, degree, tRef);
-  return atReference - PolynomialWithoutConstant(hc, degree, t);
+  return TemperatureCorrectRawValueFrom(PolynomialWithoutConstant(hc, degree, tRef), bin, t, hc, degree);
+}
+
+long double CorrectionPolynomial(const THC& hc, int degree, long double x) {
+  CheckDegree(degree);
+  return PolynomialWithoutConstant(hc, degree, x);
+}
+
+long double TemperatureCorrectRawValueFrom(long double atReference, long double bin, long double t, const THC& hc,
+                                           int degree) {
+  CheckDegree(degree);
+  const long double moved = bin + atReference;
+  return moved - PolynomialWithoutConstant(hc, degree, t);
 }
 
 long double AcceptCalibrationConstant(long double value) {

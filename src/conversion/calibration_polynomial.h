@@ -15,6 +15,10 @@ long double CalibrationPolynomial(const THC& coefficients, int degree, long doub
 // Moves a count measured at temperature t to the count it would show at tRef:
 // bin + P(tRef) − P(t), with P(x) = Σ_{i=1..degree} hc[i]·x^i (hc[0] unused).
 long double TemperatureCorrectRawValue(long double tRef, long double bin, long double t, const THC& hc, int degree);
+// P(x) of TemperatureCorrectRawValue; and that correction with P(tRef) given, the same value.
+long double CorrectionPolynomial(const THC& hc, int degree, long double x);
+long double TemperatureCorrectRawValueFrom(long double atReference, long double bin, long double t, const THC& hc,
+                                           int degree);
 
 // The program-wide acceptance range of stored calibration constants: finite values of
 // magnitude above 1e50 or below 1e-50 are taken as 0.

@@ -5,6 +5,7 @@
 
 #include "conversion/calibration_polynomial.h"
 #include "conversion/channel_range.h"
+#include "conversion/formula_memo.h"
 #include "conversion/out_of_range.h"
 #include "conversion/units.h"
 #include "core/load_correction.h"
@@ -123,6 +124,7 @@ struct FormulaContext {
   FormulaCounters counters;
   bool gDataNullFlag = false;        // an online window shows data: tests are skipped
   int64_t measDuration1Seconds = 0;  // seconds since the first converted measurement
+  FormulaMemo* memo = nullptr;       // a pass's values worked out once; null: each time
 };
 
 }  // namespace velmora

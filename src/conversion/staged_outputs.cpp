@@ -5,7 +5,11 @@
 namespace velmora {
 
 StagedOutputs::StagedOutputs(PassIo& io)
-    : io_(io), log_(lines_, io.ctx.oor, io.ctx.settings, io.job.choices.decimalPoint, 1) {}
+    : io_(io), log_(lines_, io.ctx.oor, io.ctx.settings, io.job.choices.decimalPoint, 1) {
+  io_.ctx.memo = &memo_;
+}
+
+StagedOutputs::~StagedOutputs() { io_.ctx.memo = nullptr; }
 
 const TemperatureChannel& StagedOutputs::Temperature(const StagedMeasurement& m) {
   TemperatureSteps& steps = io_.steps;

@@ -14,6 +14,9 @@ namespace velmora {
 class StagedOutputs {
  public:
   explicit StagedOutputs(PassIo& io);
+  ~StagedOutputs();
+  StagedOutputs(const StagedOutputs&) = delete;
+  StagedOutputs& operator=(const StagedOutputs&) = delete;
   // The first temperature of the measurement, converted in its turn.
   const TemperatureChannel& Temperature(const StagedMeasurement& m);
   OorLog& Log() { return log_; }
@@ -27,6 +30,7 @@ class StagedOutputs {
   PassIo& io_;
   std::string lines_;
   OorLog log_;
+  FormulaMemo memo_;  // the pass's formulas use it while this lives
 };
 
 }  // namespace velmora

@@ -78,7 +78,9 @@ TTemperatureSample TemperatureFromCounts(FormulaContext& ctx, bool firstPass, Di
     long double x = r.DvCode != 0 ? oor.DV.TC : r.RawCount;
     if (ctx.recorder.IsTarvikZellFreeze) x = CalibrationPolynomial(ctx.cal.gCalPres, 2, x);
     r.PolynomialCount = x;
-    t = CalibrationPolynomial(ctx.cal.gCalTemp, 5, x);
+    const bool rawCount = r.DvCode == 0 && !ctx.recorder.IsTarvikZellFreeze;
+    t = ctx.memo != nullptr && rawCount ? ctx.memo->PolynomialOfCount(ctx.cal.gCalTemp, 5, r.RawCount)
+                                        : CalibrationPolynomial(ctx.cal.gCalTemp, 5, x);
   }
   if (offsetOn) t -= s.gOffsetT.FValue;
   const bool skipUv = ctx.gDataNullFlag || ctx.recorder.IsTarvikZellFreeze;
@@ -153,9 +155,12 @@ TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long
                                                        bool doReconvert, bool offsetAdjustPress, TOOR& oorPress) {
   const ConversionSettings& s = ctx.settings;
   TTemperatureCorrectPressure r;
-  long double v = ShouldPerformTemperatureCorrection(ctx, correctWithTemperature)
-                      ? TemperatureCorrectRawValue(calibrationT, pe, measuredT, constants, 5)
-                      : pe;
+  long double v = pe;
+  if (ShouldPerformTemperatureCorrection(ctx, correctWithTemperature))
+    v = ctx.memo != nullptr
+            ? TemperatureCorrectRawValueFrom(ctx.memo->CorrectionAt(constants, 5, calibrationT), pe, measuredT,
+                                             constants, 5)
+            : TemperatureCorrectRawValue(calibrationT, pe, measuredT, constants, 5);
   CheckLimit(v, 0, 65535);
   r.Ptc = static_cast<int>(Round(v));
   r.PCorDiff = Round(static_cast<long double>(r.Ptc) - pe);

@@ -154,5 +154,36 @@ TEST_F(LongMemoryTest, ReplacementsDriftAndLogFollowTheRecords) {
   }
 }
 
+// The pressure corrected for the temperature, with constants that move it: the same to the last
+// digit whether the formulas run on the decoding thread or on a thread of their own, and moved.
+TEST_F(LongMemoryTest, TheTemperatureCorrectedPressureIsTheSameEitherWay) {
+  const std::vector<Record> records = Records(12000);
+  std::vector<std::string> first;
+  for (const unsigned processors : {1u, 8u}) {
+    const fs::path folder = dir / std::to_string(processors);
+    fs::create_directories(folder);
+    WriteDad(folder / "M123.DAD", records);
+    ConversionJob job = test::Model2Job(folder, env);
+    job.processors = processors;
+    // Calibrated at count 1500 (10 °C); a count moves by 0.9 and 0.0003 of a degree's first and
+    // second power.
+    test::PutExtended(job.recorder.mid, 260, {1500, 0.9L, 0.0003L, 0, 0, 0});
+    job.recorder.rid = job.recorder.mid;
+    const ConversionResult r = ConvertDad(job);
+    ASSERT_TRUE(r.ok) << r.failureText;
+    std::vector<std::string> outputs;
+    for (const char* ext : {".DAT", ".BPD"}) outputs.push_back(ReadText(folder / ("M123" + std::string(ext))));
+    if (first.empty())
+      first = outputs;
+    else
+      EXPECT_EQ(outputs, first);
+  }
+  // The corrected counts differ from the raw ones (.BPD's second column is their difference).
+  int moved = 0;
+  for (const std::vector<std::string>& row : Rows(dir / "8" / "M123.BPD"))
+    if (row.size() == 4 && row[3] != "0") ++moved;
+  EXPECT_GT(moved, 10000);
+}
+
 }  // namespace
 }  // namespace velmora
