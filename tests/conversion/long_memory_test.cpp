@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,11 +23,6 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-class LongMemoryTest : public test::ConversionFolderTest {
- protected:
-  LongMemoryTest() : ConversionFolderTest("velmora_long_") {}
-};
 
 struct Record {
   int t, p;
@@ -120,69 +116,76 @@ void ExpectRecordsFollowed(const fs::path& folder, const std::vector<Record>& re
   EXPECT_EQ(r.gOorCountDV, static_cast<int>(expectedLog.size()) + pressureLines);
 }
 
-TEST_F(LongMemoryTest, ReplacementsDriftAndLogFollowTheRecords) {
-  constexpr int kRecords = 20000;  // several blocks of the storing thread
-  const std::vector<Record> records = Records(kRecords);
-  // The data files and the raw echo of the first way, which the second must match.
-  std::vector<std::string> first;
-  for (const unsigned processors : {1u, 8u}) {
-    const fs::path folder = dir / std::to_string(processors);
-    fs::create_directories(folder);
-    WriteDad(folder / "M123.DAD", records);
-    ConversionJob job = test::Model2Job(folder, env);
-    job.processors = processors;
-    job.oor.gOorLimitSet = 1;  // counts 50 to 4050
-    job.oor.gOorDvMode = kOorLastGood;
-    // The drift is a reconversion's correction, over the time since its first measurement.
-    job.isReconvert = true;
-    job.range.isReconversion = true;
-    job.clock.isReconversion = true;
-    job.clock.gReconAllMeas = true;
-    job.settings.gPressDriftOn = true;
-    job.settings.gPressDriftRate = 1e-6L;  // bar a second: 1.2 bar over the memory
-    const ConversionResult r = ConvertDad(job);
-    ASSERT_TRUE(r.ok) << r.failureText;
-    SCOPED_TRACE(std::to_string(processors) + " processors");
-    ExpectRecordsFollowed(folder, records, r);
-    std::vector<std::string> outputs;
-    for (const char* ext : {".DAT", ".DAB", ".BPD", ".DAC"})
-      outputs.push_back(ReadText(folder / ("M123" + std::string(ext))));
-    if (first.empty())
-      first = outputs;
-    else
-      EXPECT_EQ(outputs, first);
+class LongMemoryTest : public test::ConversionFolderTest {
+ protected:
+  LongMemoryTest() : ConversionFolderTest("velmora_long_") {}
+
+  using Configure = std::function<void(ConversionJob&)>;
+  using Check = std::function<void(const fs::path& folder, const ConversionResult&)>;
+
+  // Converts `records` once on one processor and once on eight, each into a folder of its own
+  // (named by the count), the job set up by `configure`; `check` looks at each conversion. The
+  // data files and the raw echo of the two are the same byte for byte.
+  void ConvertBothWays(const std::vector<Record>& records, const Configure& configure, const Check& check) {
+    std::vector<std::string> first;
+    for (const unsigned processors : {1u, 8u}) {
+      SCOPED_TRACE(std::to_string(processors) + " processors");
+      const fs::path folder = dir / std::to_string(processors);
+      fs::create_directories(folder);
+      WriteDad(folder / "M123.DAD", records);
+      ConversionJob job = test::Model2Job(folder, env);
+      job.processors = processors;
+      configure(job);
+      const ConversionResult r = ConvertDad(job);
+      ASSERT_TRUE(r.ok) << r.failureText;
+      check(folder, r);
+      std::vector<std::string> outputs;
+      for (const char* ext : {".DAT", ".DAB", ".BPD", ".DAC"})
+        outputs.push_back(ReadText(folder / ("M123" + std::string(ext))));
+      if (first.empty())
+        first = outputs;
+      else
+        EXPECT_EQ(outputs, first);
+    }
   }
+};
+
+TEST_F(LongMemoryTest, ReplacementsDriftAndLogFollowTheRecords) {
+  const std::vector<Record> records = Records(20000);  // several blocks of the storing thread
+  ConvertBothWays(
+      records,
+      [](ConversionJob& job) {
+        job.oor.gOorLimitSet = 1;  // counts 50 to 4050
+        job.oor.gOorDvMode = kOorLastGood;
+        // The drift is a reconversion's correction, over the time since its first measurement.
+        job.isReconvert = true;
+        job.range.isReconversion = true;
+        job.clock.isReconversion = true;
+        job.clock.gReconAllMeas = true;
+        job.settings.gPressDriftOn = true;
+        job.settings.gPressDriftRate = 1e-6L;  // bar a second: 1.2 bar over the memory
+      },
+      [&](const fs::path& folder, const ConversionResult& r) { ExpectRecordsFollowed(folder, records, r); });
 }
 
 // The pressure corrected for the temperature, with constants that move it: the same to the last
 // digit whether the formulas run on the decoding thread or on a thread of their own, and moved.
 TEST_F(LongMemoryTest, TheTemperatureCorrectedPressureIsTheSameEitherWay) {
-  const std::vector<Record> records = Records(12000);
-  std::vector<std::string> first;
-  for (const unsigned processors : {1u, 8u}) {
-    const fs::path folder = dir / std::to_string(processors);
-    fs::create_directories(folder);
-    WriteDad(folder / "M123.DAD", records);
-    ConversionJob job = test::Model2Job(folder, env);
-    job.processors = processors;
-    // Calibrated at count 1500 (10 °C); a count moves by 0.9 and 0.0003 of a degree's first and
-    // second power.
-    test::PutExtended(job.recorder.mid, 260, {1500, 0.9L, 0.0003L, 0, 0, 0});
-    job.recorder.rid = job.recorder.mid;
-    const ConversionResult r = ConvertDad(job);
-    ASSERT_TRUE(r.ok) << r.failureText;
-    std::vector<std::string> outputs;
-    for (const char* ext : {".DAT", ".BPD"}) outputs.push_back(ReadText(folder / ("M123" + std::string(ext))));
-    if (first.empty())
-      first = outputs;
-    else
-      EXPECT_EQ(outputs, first);
-  }
-  // The corrected counts differ from the raw ones (.BPD's second column is their difference).
-  int moved = 0;
-  for (const std::vector<std::string>& row : Rows(dir / "8" / "M123.BPD"))
-    if (row.size() == 4 && row[3] != "0") ++moved;
-  EXPECT_GT(moved, 10000);
+  ConvertBothWays(
+      Records(12000),
+      [](ConversionJob& job) {
+        // Calibrated at count 1500 (10 °C); a count moves by 0.9 and 0.0003 of a degree's first
+        // and second power.
+        test::PutExtended(job.recorder.mid, 260, {1500, 0.9L, 0.0003L, 0, 0, 0});
+        job.recorder.rid = job.recorder.mid;
+      },
+      [](const fs::path& folder, const ConversionResult&) {
+        // The corrected counts differ from the raw ones (.BPD's second column is their difference).
+        int moved = 0;
+        for (const std::vector<std::string>& row : Rows(folder / "M123.BPD"))
+          if (row.size() == 4 && row[3] != "0") ++moved;
+        EXPECT_GT(moved, 10000);
+      });
 }
 
 }  // namespace
