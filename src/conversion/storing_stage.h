@@ -42,7 +42,7 @@ class StoringStage {
     blocks_.Filling().AddStatistic(column, raw, value);
     HandOverWhenFull();
   }
-  // The measurement to the finisher, on the storing thread in its turn.
+  // The measurement to the finisher, on this stage's thread in its turn.
   void AddMeasurement(const StagedMeasurement& m, std::string_view date, std::string_view time) {
     blocks_.Filling().AddMeasurement(m, date, time);
     HandOverWhenFull();

@@ -122,7 +122,7 @@ class DefaultDecoder : public RecordDecoder {
   }
 
  private:
-  // The record's counts and clock to the finisher on the storing thread.
+  // The record's counts and clock to the finisher, whose thread runs the formulas.
   void StageTpRow(PassIo& io, int countMeasNr, int msOffset) {
     TMeasurementClock& clock = io.clock;
     StagedMeasurement m;
@@ -227,7 +227,7 @@ class DefaultDecoder : public RecordDecoder {
     io.RecordLast();
   }
 
-  std::unique_ptr<TpFinisher> finisher_;  // set when the storing thread runs the formulas
+  std::unique_ptr<TpFinisher> finisher_;  // set when a thread of its own runs the formulas
   // The burst cursor.
   bool inBurst_ = false;
   int burstPosition_ = 0, burstOption_ = 0, burstCount_ = 1;

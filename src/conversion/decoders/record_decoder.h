@@ -31,9 +31,10 @@ class RecordDecoder {
   // and reads neither back while the loop runs: the pass may then store them on a thread of
   // its own while the decoder goes on with the next records.
   virtual bool StoresThroughStage() const { return false; }
-  // Asked once the storing thread runs, when no record is a primary/secondary one: a decoder
-  // may leave that thread the formulas and outputs of its measurements, through the finisher it
-  // returns (it lives as long as the decoder). `temperatureStep`: the pass would convert each
+  // Asked once before the record loop of a decoder that stores through the stage, given four
+  // processors or more and no primary/secondary record: a decoder may leave the formulas and
+  // outputs of its measurements to the threads behind it, through the finisher it returns (it
+  // lives as long as the decoder). `temperatureStep`: the pass would convert each
   // record's first temperature before the decoder; with a finisher it leaves that to it. The
   // pass then publishes no clock seconds to the formulas either. Null: the decoder does
   // everything here.

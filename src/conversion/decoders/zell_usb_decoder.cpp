@@ -93,7 +93,7 @@ class ZellUsbDecoder : public RecordDecoder {
   }
 
   BurstStep burst_;
-  std::unique_ptr<UsbTemperatureFinisher> finisher_;  // set when the storing thread runs the formulas
+  std::unique_ptr<UsbTemperatureFinisher> finisher_;  // set when a thread of its own runs the formulas
 };
 
 }  // namespace
