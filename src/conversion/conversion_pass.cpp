@@ -304,8 +304,12 @@ void ConversionPass::Loop() {
   StoringStage& stage = formulas ? *formulas : storing;
   storing.FinishMeasurementsWith(finisher);
   stage.FinishMeasurementsWith(finisher);
-  // The drift corrections then take the clock's seconds with each measurement.
-  if (finisher != nullptr) clock_->PublishConvertedSeconds(nullptr);
+  // The drift corrections then take the clock's seconds with each measurement, and the clock
+  // makes no texts: the formula thread makes those of the lines it logs.
+  if (finisher != nullptr) {
+    clock_->PublishConvertedSeconds(nullptr);
+    clock_->MakeTexts(false);
+  }
   // And the raw echo is laid out on a thread of its own.
   const bool echoOnThread = finisher != nullptr && !IsBlockRecorder() && !decoder_->WritesOwnEcho();
   if (echoOnThread) dac_->LayOutOnThread();
@@ -333,6 +337,7 @@ void ConversionPass::Loop() {
   stage.Finish();
   dac_->FinishLayout();
   clock_->PublishConvertedSeconds(&ctx_.measDuration1Seconds);
+  clock_->MakeTexts(true);
   ctx_.measDuration1Seconds = clock_->gMeasDuration1.seconds;
 }
 

@@ -9,6 +9,7 @@
 #include "conversion/out_of_range.h"
 #include "conversion/units.h"
 #include "core/load_correction.h"
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -115,7 +116,7 @@ struct FormulaCounters {
 };
 
 // Everything the formulas read and the little they count; one per conversion (or online window).
-struct FormulaContext {
+struct alignas(kCacheLine) FormulaContext {
   RecorderInfo recorder;
   ConversionSettings settings;
   CalibrationSets cal;

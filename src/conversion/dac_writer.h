@@ -6,6 +6,7 @@
 
 #include "conversion/output_file_set.h"
 #include "conversion/raw_data_reader.h"
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -41,7 +42,7 @@ DacBlockEnd DacBlockEndFor(const DacModel& m);
 // trailer values and separators.
 class EchoStage;
 
-class DacWriter {
+class alignas(kCacheLine) DacWriter {
  public:
   DacWriter(OutputText& out, TDadReader& reader, const DacModel& model);
   ~DacWriter();

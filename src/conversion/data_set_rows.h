@@ -4,6 +4,7 @@
 #include "conversion/ti_corrected_store.h"
 #include "data/data_set.h"
 #include "data/data_set_stream.h"
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -13,7 +14,7 @@ class StoringStage;
 // A data set is either held whole or streamed to its file as its rows come. While a storing
 // stage is attached, rows and expected counts go to it and it stores them on its own thread;
 // rows cannot be read back meanwhile.
-class DataSetRows final : public ChannelRows {
+class alignas(kCacheLine) DataSetRows final : public ChannelRows {
  public:
   void Set(ConvFileKind kind, TDataOld* dataSet) { sets_[Index(kind)] = dataSet; }
   void Set(ConvFileKind kind, DataSetStream* stream) { streams_[Index(kind)] = stream; }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "conversion/calibration_polynomial.h"
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -11,7 +12,7 @@ namespace velmora {
 // few distinct counts many times) and the pressure correction's term at the calibration
 // temperature. Each value is worked out the first time it is needed, by the same function, so
 // it is the same to the last bit. One thread at a time.
-class FormulaMemo {
+class alignas(kCacheLine) FormulaMemo {
  public:
   // CalibrationPolynomial(coefficients, degree, count).
   long double PolynomialOfCount(const THC& coefficients, int degree, uint16_t count) {

@@ -11,6 +11,7 @@
 
 #include "conversion/block_queue.h"
 #include "conversion/raw_line_source.h"
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -21,7 +22,7 @@ namespace velmora {
 // The first error of the reading side stops it; the reader gets it (the same exception) once it
 // has taken the lines read before it. The destructor ends the reading thread wherever it is, so
 // a pass that stops early or fails does not wait for the rest of the file.
-class LineReadAhead {
+class alignas(kCacheLine) LineReadAhead {
  public:
   static constexpr size_t kBlockLines = 4096;  // 64 KiB a block: the memory stays flat
   static constexpr size_t kBlocks = 4;

@@ -283,15 +283,29 @@ std::string TwoDigitText(int value) {
   return text.size() == 1 ? "0" + text : text;
 }
 
+std::string ClockDateText(const ClockTextFormat& f, const ClockParts& at) {
+  const int first = f.monthFirst ? at.month : at.day;
+  const int second = f.monthFirst ? at.day : at.month;
+  return TwoDigitText(first) + f.dateSeparator + TwoDigitText(second) + f.dateSeparator + TwoDigitText(at.year);
+}
+
+std::array<char, 8> ClockTimeText(const ClockTextFormat& f, const ClockParts& at) {
+  std::array<char, 8> text;
+  const auto two = [](int v, char* to) { std::memcpy(to, kTwoDigits.text[v], 2); };
+  two(at.hour, &text[0]);
+  text[2] = f.timeSeparator;
+  two(at.minute, &text[3]);
+  text[5] = f.timeSeparator;
+  two(at.second, &text[6]);
+  return text;
+}
+
 void TMeasurementClock::BuildTexts() {
-  const ClockTextFormat& f = s_.text;
   // The date text and the date's serial are built once per day; a record only writes its time.
   const int dateKey = (year_ * 100 + month_) * 100 + day_;
   if (dateKey != textDateKey_) {
     textDateKey_ = dateKey;
-    const int first = f.monthFirst ? month_ : day_;
-    const int second = f.monthFirst ? day_ : month_;
-    gDateText = TwoDigitText(first) + f.dateSeparator + TwoDigitText(second) + f.dateSeparator + TwoDigitText(year_);
+    if (textsOn_) gDateText = ClockDateText(s_.text, Parts());
     dateSerial_ = EncodeDate(2000 + year_, month_, day_);
   }
   // The time text and the serial of a second are made once, however many records share it
@@ -300,17 +314,25 @@ void TMeasurementClock::BuildTexts() {
   const int64_t secondKey = int64_t{dateKey} * kDaySeconds + (hour_ * 3600 + minute_ * 60 + second_);
   if (secondKey != textSecondKey_) {
     textSecondKey_ = secondKey;
-    const auto two = [](int v, char* at) { std::memcpy(at, kTwoDigits.text[v], 2); };
-    two(hour_, &timeText_[0]);
-    timeText_[2] = f.timeSeparator;
-    two(minute_, &timeText_[3]);
-    timeText_[5] = f.timeSeparator;
-    two(second_, &timeText_[6]);
+    if (textsOn_) timeText_ = ClockTimeText(s_.text, Parts());
     secondSerial_ = dateSerial_ + EncodeTime(hour_, minute_, second_, 0);  // the years 2000..2099 lie after 1899
+  }
+  gMeasDateTime = secondSerial_;
+  if (!textsOn_) {
+    textsBehind_ = true;
+    return;
   }
   if (gTimeText.size() != timeText_.size()) gTimeText.resize(timeText_.size());
   std::memcpy(gTimeText.data(), timeText_.data(), timeText_.size());
-  gMeasDateTime = secondSerial_;
+}
+
+void TMeasurementClock::MakeTexts(bool on) {
+  textsOn_ = on;
+  if (!on || !textsBehind_) return;
+  textsBehind_ = false;
+  textDateKey_ = -1;
+  textSecondKey_ = -1;
+  BuildTexts();
 }
 
 void TMeasurementClock::JoinDateTimeText() {

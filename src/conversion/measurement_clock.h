@@ -7,6 +7,7 @@
 
 #include "core/date_time.h"
 #include "core/measurement_interval.h"
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -92,12 +93,22 @@ struct ClockSettings {
   ClockTextFormat text;
 };
 
+// A moment of the clock: two-digit year (2000..2099), month, day and time of day.
+struct ClockParts {
+  uint8_t year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+// The clock's texts of a moment as the data files write them: the date ("dd.mm.yy" in the
+// format's order and separator) and the time ("hh:mm:ss").
+std::string ClockDateText(const ClockTextFormat& format, const ClockParts& at);
+std::array<char, 8> ClockTimeText(const ClockTextFormat& format, const ClockParts& at);
+
 class ClockError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-class TMeasurementClock {
+class alignas(kCacheLine) TMeasurementClock {
  public:
   TMeasurementClock(const ClockSettings& settings, const IntervalTable& table);
 
@@ -125,6 +136,15 @@ class TMeasurementClock {
   int gCountedMeas = 0;
   uint16_t gPrimSecCounter = 0;
   int year() const { return year_; }
+  ClockParts Parts() const {
+    return {static_cast<uint8_t>(year_), static_cast<uint8_t>(month_),  static_cast<uint8_t>(day_),
+            static_cast<uint8_t>(hour_), static_cast<uint8_t>(minute_), static_cast<uint8_t>(second_)};
+  }
+  const ClockTextFormat& TextFormat() const { return s_.text; }
+  // While a thread of formulas makes the texts of the measurements it logs from their parts,
+  // the clock makes none (its date-time serial it still keeps); turned on again, it brings its
+  // texts up to the measurement in hand.
+  void MakeTexts(bool on);
 
  private:
   long double SlotStep();
@@ -146,6 +166,8 @@ class TMeasurementClock {
   int64_t textSecondKey_ = -1;  // the second (day and second of the day) timeText_ holds
   std::array<char, 8> timeText_{};
   TDateTime secondSerial_ = 0;
+  bool textsOn_ = true;
+  bool textsBehind_ = false;  // the clock moved while it made no texts
   bool inFirstInterval_ = true;
   int firstPhases_ = 1, secondPhases_ = 0;
   int linearCounter_ = 1;

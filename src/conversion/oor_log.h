@@ -8,6 +8,7 @@
 #include "conversion/out_of_range.h"
 #include "core/date_time.h"
 #include "core/format_settings.h"
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -27,7 +28,7 @@ struct OorSummaryBlock {
 
 // Writes the out-of-range log (.OOR) as text with CR LF line ends into `out`; the output file
 // set encodes and stores it.
-class OorLog {
+class alignas(kCacheLine) OorLog {
  public:
   OorLog(std::string& out, const OorSettings& oor, const ConversionSettings& settings, uint8_t decimalPoint,
          int angleDecimals);

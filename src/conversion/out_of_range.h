@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -97,7 +98,7 @@ void ClearOORCounters(TOOR& oor);
 
 // The out-of-range records of one conversion. Every conversion starts from a fresh set, so
 // neither counters nor last good values of an earlier conversion leak into the next.
-struct ConversionOor {
+struct alignas(kCacheLine) ConversionOor {
   TOOR OOR_Temp, OOR_Press, OOR_Ti, OOR_Cond, OOR_Light, OOR_Sal;
   TOORArray OOR_Angle;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -19,7 +20,7 @@ struct OutputFailure {
 // temporary file beside its final name. Texts are Windows-1252 already.
 class BackgroundWriter;
 
-class OutputText {
+class alignas(kCacheLine) OutputText {
  public:
   OutputText(std::filesystem::path finalPath, std::filesystem::path stagedPath);
   ~OutputText();

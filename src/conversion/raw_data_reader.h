@@ -10,6 +10,7 @@
 
 #include "conversion/echo_text.h"
 #include "conversion/raw_line_source.h"
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -48,7 +49,7 @@ struct RawReadReport {
 };
 
 // Reads the records of a raw data file (.DAD): one byte value per line.
-class TDadReader {
+class alignas(kCacheLine) TDadReader {
  public:
   static constexpr uint16_t kWordSubstitute = 999;
   static constexpr uint8_t kByteSubstitute = 255;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -14,7 +15,7 @@ class LineReadAhead;
 
 // Reads a raw data file strictly in order, one decimal value per line, through one fixed
 // buffer: no allocation per line.
-class RawLineSource {
+class alignas(kCacheLine) RawLineSource {
  public:
   enum class Line { Value, NotANumber, End };
 

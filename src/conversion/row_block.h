@@ -1,13 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <span>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/date_time.h"
 #include "conversion/staged_measurement.h"
-#include "conversion/text_arena.h"
 #include "conversion/ti_corrected_store.h"
 
 namespace velmora {
@@ -27,18 +24,10 @@ struct RowBlock {
     uint32_t at;     // the first value in `values` (a row's date first), or the index in `statistics`,
                      // `measurements` or `finished`
   };
-  // A measurement with its date and time texts, which lie in `texts`.
-  struct Measurement {
-    StagedMeasurement m;
-    uint32_t dateAt, timeAt;
-    uint16_t dateLength, timeLength;
-    StagedTexts Texts(const TextArena& all) const { return {all.At(dateAt, dateLength), all.At(timeAt, timeLength)}; }
-  };
   std::vector<Entry> entries;
   std::vector<double> values;
   std::vector<long double> statistics;
-  std::vector<Measurement> measurements;
-  TextArena texts;
+  std::vector<StagedMeasurement> measurements;
   std::vector<FinishedMeasurement> finished;
 
   void AddRow(ConvFileKind kind, int number, std::span<const double> rowValues, TDateTime when) {
@@ -56,22 +45,24 @@ struct RowBlock {
     entries.push_back({Op::ExpectRows, 0, 0, 0, 0, static_cast<uint32_t>(values.size())});
     values.push_back(shareRead);
   }
-  void AddMeasurement(const StagedMeasurement& m, std::string_view date, std::string_view time) {
+  // The place of a measurement for the caller to fill in: a measurement is written once, where
+  // the other thread reads it.
+  StagedMeasurement& NewMeasurement() {
     entries.push_back({Op::Measurement, 0, 0, 0, 0, static_cast<uint32_t>(measurements.size())});
-    measurements.push_back(
-        {m, texts.Add(date), texts.Add(time), static_cast<uint16_t>(date.size()), static_cast<uint16_t>(time.size())});
+    return measurements.emplace_back();
   }
-  void AddFinished(const FinishedMeasurement& done) {
+  // The place of a finished measurement, for the formulas to fill in.
+  FinishedMeasurement& NewFinished() {
     entries.push_back({Op::Finished, 0, 0, 0, 0, static_cast<uint32_t>(finished.size())});
-    finished.push_back(done);
+    return finished.emplace_back();
   }
+  void AddFinished(const FinishedMeasurement& done) { NewFinished() = done; }
   bool Empty() const { return entries.empty(); }
   void Clear() {
     entries.clear();
     values.clear();
     statistics.clear();
     measurements.clear();
-    texts.Clear();
     finished.clear();
   }
 };

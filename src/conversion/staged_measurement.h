@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "conversion/measurement_clock.h"
+#include "core/cache_line.h"
 #include "core/date_time.h"
 
 namespace velmora {
@@ -21,12 +23,7 @@ struct StagedMeasurement {
   uint16_t temperatureCount = 0;
   uint16_t pressureCount = 0;
   bool writesRow = false;  // the record has data and lies in the range converted
-};
-
-// The date and time texts of a staged measurement, for its out-of-range lines.
-struct StagedTexts {
-  std::string_view date;
-  std::string_view time;
+  ClockParts clock;        // for the texts of its out-of-range lines, made only for those
 };
 
 // What the formulas made of a staged measurement, for its storing: the raw counts and values of
@@ -43,10 +40,10 @@ struct FinishedMeasurement {
 
 // What a decoder leaves to the threads behind it: the formulas and out-of-range lines of its
 // measurements on one, their rows and statistics on the next, each in record order.
-class MeasurementFinisher {
+class alignas(kCacheLine) MeasurementFinisher {
  public:
   virtual ~MeasurementFinisher() = default;
-  virtual void Finish(const StagedMeasurement& m, StagedTexts texts, FinishedMeasurement& done) = 0;
+  virtual void Finish(const StagedMeasurement& m, FinishedMeasurement& done) = 0;
   virtual void Store(const FinishedMeasurement& done) = 0;
 };
 

@@ -5,7 +5,9 @@
 namespace velmora {
 
 StagedOutputs::StagedOutputs(PassIo& io)
-    : io_(io), log_(lines_, io.ctx.oor, io.ctx.settings, io.job.choices.decimalPoint, 1) {
+    : io_(io),
+      textFormat_(io.clock.TextFormat()),
+      log_(lines_, io.ctx.oor, io.ctx.settings, io.job.choices.decimalPoint, 1) {
   io_.ctx.memo = &memo_;
 }
 
@@ -16,6 +18,12 @@ const TemperatureChannel& StagedOutputs::Temperature(const StagedMeasurement& m)
   steps.t1.raw = m.temperatureCount;
   steps.ConvertTemperature1(m.countMeasNr);
   return steps.t1;
+}
+
+OorLineStamp StagedOutputs::Stamp(const StagedMeasurement& m) {
+  dateText_ = ClockDateText(textFormat_, m.clock);
+  timeText_ = ClockTimeText(textFormat_, m.clock);
+  return {m.measNr, dateText_, std::string_view(timeText_.data(), timeText_.size())};
 }
 
 void StagedOutputs::FlushLog() {

@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 
 #include "conversion/pass_io.h"
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -11,7 +13,7 @@ namespace velmora {
 // buffer of its own and on to the pass's .OOR after each measurement (the decoding thread writes
 // none meanwhile); its rows and statistics, from the storing thread, straight into the data sets
 // and the statistics.
-class StagedOutputs {
+class alignas(kCacheLine) StagedOutputs {
  public:
   explicit StagedOutputs(PassIo& io);
   ~StagedOutputs();
@@ -20,6 +22,9 @@ class StagedOutputs {
   // The first temperature of the measurement, converted in its turn.
   const TemperatureChannel& Temperature(const StagedMeasurement& m);
   OorLog& Log() { return log_; }
+  // The number and clock texts of the measurement's out-of-range lines, made here since the
+  // clock makes no texts while this thread runs the formulas; valid until the next call.
+  OorLineStamp Stamp(const StagedMeasurement& m);
   // The out-of-range lines of the measurement to the .OOR.
   void FlushLog();
   // A row of a kind the model has no data set for is left, as the pass's rows leave it.
@@ -28,6 +33,9 @@ class StagedOutputs {
 
  private:
   PassIo& io_;
+  const ClockTextFormat textFormat_;
+  std::string dateText_;
+  std::array<char, 8> timeText_{};
   std::string lines_;
   OorLog log_;
   FormulaMemo memo_;  // the pass's formulas use it while this lives

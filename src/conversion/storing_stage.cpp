@@ -31,9 +31,8 @@ void StoringStage::Store(const RowBlock& block) {
       case RowBlock::Op::Statistic: statistics_.AddChannelStatistic(e.target, e.raw, block.statistics[e.at]); break;
       case RowBlock::Op::ExpectRows: rows_.StoreExpectation(block.values[e.at]); break;
       case RowBlock::Op::Measurement: {
-        const RowBlock::Measurement& staged = block.measurements[e.at];
         FinishedMeasurement done;
-        finisher_->Finish(staged.m, staged.Texts(block.texts), done);
+        finisher_->Finish(block.measurements[e.at], done);
         finisher_->Store(done);
         break;
       }
@@ -54,13 +53,12 @@ void StoringStage::PassOn(const RowBlock& block) {
       case RowBlock::Op::Statistic: next_->AddStatistic(e.target, e.raw, block.statistics[e.at]); break;
       case RowBlock::Op::ExpectRows: next_->ExpectRowsAtShare(block.values[e.at]); break;
       case RowBlock::Op::Measurement: {
-        const RowBlock::Measurement& staged = block.measurements[e.at];
-        FinishedMeasurement done;
-        finisher_->Finish(staged.m, staged.Texts(block.texts), done);
-        next_->AddFinished(done);
+        next_->AddFinished([&](FinishedMeasurement& done) { finisher_->Finish(block.measurements[e.at], done); });
         break;
       }
-      case RowBlock::Op::Finished: next_->AddFinished(block.finished[e.at]); break;
+      case RowBlock::Op::Finished:
+        next_->AddFinished([&](FinishedMeasurement& done) { done = block.finished[e.at]; });
+        break;
     }
   }
 }

@@ -42,9 +42,11 @@ class StoringStage {
     blocks_.Filling().AddStatistic(column, raw, value);
     HandOverWhenFull();
   }
-  // The measurement to the finisher, on this stage's thread in its turn.
-  void AddMeasurement(const StagedMeasurement& m, std::string_view date, std::string_view time) {
-    blocks_.Filling().AddMeasurement(m, date, time);
+  // The measurement to the finisher, on this stage's thread in its turn: `fill` writes it into
+  // its place in the block.
+  template <typename Fill>
+  void AddMeasurement(Fill&& fill) {
+    fill(blocks_.Filling().NewMeasurement());
     HandOverWhenFull();
   }
   // Set before the first measurement is added; it lives until Finish.
@@ -63,8 +65,9 @@ class StoringStage {
   }
   void Store(const RowBlock& block);
   void PassOn(const RowBlock& block);
-  void AddFinished(const FinishedMeasurement& done) {
-    blocks_.Filling().AddFinished(done);
+  template <typename Fill>
+  void AddFinished(Fill&& fill) {
+    fill(blocks_.Filling().NewFinished());
     HandOverWhenFull();
   }
 

@@ -3,6 +3,7 @@
 
 #include "conversion/out_of_range.h"
 #include "conversion/temperature_pressure.h"
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -19,7 +20,7 @@ struct PressureChannel {
 
 // The temperature and pressure steps of one pass: they convert a record's counts into the
 // channels the decoders write. Both temperature channels share the temperature's record.
-class TemperatureSteps {
+class alignas(kCacheLine) TemperatureSteps {
  public:
   struct Options {
     bool firstPass = true;

@@ -2,13 +2,14 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include "core/cache_line.h"
 
 namespace velmora {
 
 // Per-column statistics that a conversion pass keeps while it turns raw counts into
 // engineering values; the conversion and retrieval reports print them. Columns are
 // numbered 1..12 (element 0 is unused) and the first `gConvSeriesCount` are in use.
-struct TChannelStatistics {
+struct alignas(kCacheLine) TChannelStatistics {
   static constexpr int kColumns = 12;
   template <typename T>
   using Columns = std::array<T, kColumns + 1>;

@@ -14,6 +14,7 @@
 #include "core/string_split.h"
 #include "data/colour_text.h"
 #include "data/data_environment.h"
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -101,7 +102,7 @@ std::vector<std::string> MetaFields(std::string_view line);
 // Whether ApplyMeta takes these fields for a series ("##", "Series" and its six fields).
 bool IsSeriesMeta(const std::vector<std::string>& fields);
 
-class TDataOld : public IMetaListener {
+class alignas(kCacheLine) TDataOld : public IMetaListener {
  public:
   explicit TDataOld(DataEnvironment& environment = gDataEnvironment());
   ~TDataOld() override = default;

@@ -7,6 +7,7 @@
 
 #include "data/data_row_text.h"
 #include "data/data_set.h"
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -17,7 +18,7 @@ namespace velmora {
 // and then the rows behind it. The file is the one WriteToFile would write from all the rows.
 // The rows are written behind room for the head as it is expected to be: when the head comes
 // out that long, it goes into that room and the rows file becomes the data file, uncopied.
-class DataSetStream {
+class alignas(kCacheLine) DataSetStream {
  public:
   static constexpr int kBlockRows = 1 << 16;
 

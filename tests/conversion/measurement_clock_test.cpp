@@ -297,3 +297,27 @@ TEST(MeasurementClock, IntervalTableSources) {
   // The clock starts in the slot of step 1.
   EXPECT_EQ(TMeasurementClock(StartAt(26, 1, 1, 0, 0, 0), multi).gCurrentSlot, 3);
 }
+
+// While the clock makes no texts (a thread of formulas makes those it logs from the parts), its
+// date-time still moves; turned on again, its texts are those of the measurement in hand, and
+// the parts give the same texts.
+TEST(MeasurementClock, TextsMadeAgainAfterAPauseAndFromTheParts) {
+  TMeasurementClock clock(StartAt(24, 2, 28, 23, 59, 50), Steady(7));
+  int n = 0;
+  clock.NextMeasurement(n, false, false);
+  EXPECT_EQ(clock.gDateText, "28-02-24");
+  EXPECT_EQ(clock.gTimeText, "23:59:50");
+  clock.MakeTexts(false);
+  for (int i = 0; i < 3; ++i) clock.NextMeasurement(n, false, false);  // into the leap day
+  EXPECT_EQ(clock.gTimeText, "23:59:50");
+  EXPECT_DOUBLE_EQ(clock.gMeasDateTime, EncodeDateTime({2024, 2, 29}, {0, 0, 11, 0}));
+  const ClockParts at = clock.Parts();
+  EXPECT_EQ(ClockDateText(clock.TextFormat(), at), "29-02-24");
+  const std::array<char, 8> time = ClockTimeText(clock.TextFormat(), at);
+  EXPECT_EQ(std::string(time.data(), time.size()), "00:00:11");
+  clock.MakeTexts(true);
+  EXPECT_EQ(clock.gDateText, "29-02-24");
+  EXPECT_EQ(clock.gTimeText, "00:00:11");
+  clock.NextMeasurement(n, false, false);
+  EXPECT_EQ(clock.gTimeText, "00:00:18");
+}

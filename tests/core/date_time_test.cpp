@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/date_time.h"
 #include "core/extended_float.h"
 #include "core/rounding.h"
@@ -55,6 +57,17 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
   EXPECT_EQ(Round(-2.5), -2);
   EXPECT_EQ(Round(2.5000001), 3);
   EXPECT_EQ(Trunc(-2.7), -2);
+}
+
+// Both widths round as the library's rounding functions do, halves and extremes alike.
+TEST(Rounding, BothWidthsAgreeWithTheLibrary) {
+  const long double cases[] = {0.5L,     -0.5L,     1.5L,    -1.5L,          65535.5L,
+                               65534.5L, -65535.5L, 1e-300L, 0.49999999999L, 4503599627370495.5L,
+                               9.2e18L,  -9.2e18L,  0.0L};
+  for (const long double x : cases) {
+    EXPECT_EQ(Round(x), std::llrintl(x)) << static_cast<double>(x);
+    EXPECT_EQ(Round(static_cast<double>(x)), std::llrint(static_cast<double>(x))) << static_cast<double>(x);
+  }
 }
 
 TEST(ExtendedFloat, KnownEncodingsRoundTrip) {

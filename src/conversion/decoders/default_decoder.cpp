@@ -29,19 +29,13 @@ class TpFinisher final : public MeasurementFinisher {
  public:
   explicit TpFinisher(PassIo& io) : io_(io), out_(io) {}
 
-  void Finish(const StagedMeasurement& m, StagedTexts texts, FinishedMeasurement& done) override {
+  void Finish(const StagedMeasurement& m, FinishedMeasurement& done) override {
     const TemperatureChannel& t = out_.Temperature(m);
     io_.ctx.measDuration1Seconds = m.seconds;
     const TTemperatureCorrectPressure p = CorrectedPressure(io_, m.pressureCount, m.measNr);
     done.writesRow = m.writesRow;
     if (!m.writesRow) return;
-    const ConversionOor& oor = io_.oor;
-    const OorLineStamp stamp{m.measNr, texts.date, texts.time};
-    out_.Log().WriteOorTempLines(stamp, t.dvCode, t.uvCode, oor.OOR_Temp.DV.TcSt, oor.OOR_Temp.UV.Ori, t.raw,
-                                 t.sample.Display);
-    out_.Log().WriteOorPressLines(stamp, p.POOR_DV, p.POOR_UV, oor.OOR_Press.DV.TcSt, oor.OOR_Press.UV.Ori, p.Ptc,
-                                  p.PressureUnit);
-    out_.FlushLog();
+    if ((t.dvCode | t.uvCode | p.POOR_DV | p.POOR_UV) != 0) Log(m, t, p);
     done.measNr = m.measNr;
     done.plain = m.plain;
     done.when = m.when;
@@ -63,6 +57,16 @@ class TpFinisher final : public MeasurementFinisher {
   }
 
  private:
+  void Log(const StagedMeasurement& m, const TemperatureChannel& t, const TTemperatureCorrectPressure& p) {
+    const ConversionOor& oor = io_.oor;
+    const OorLineStamp stamp = out_.Stamp(m);
+    out_.Log().WriteOorTempLines(stamp, t.dvCode, t.uvCode, oor.OOR_Temp.DV.TcSt, oor.OOR_Temp.UV.Ori, t.raw,
+                                 t.sample.Display);
+    out_.Log().WriteOorPressLines(stamp, p.POOR_DV, p.POOR_UV, oor.OOR_Press.DV.TcSt, oor.OOR_Press.UV.Ori, p.Ptc,
+                                  p.PressureUnit);
+    out_.FlushLog();
+  }
+
   PassIo& io_;
   StagedOutputs out_;
 };
@@ -102,11 +106,8 @@ class DefaultDecoder : public RecordDecoder {
       if (burstCount_ < 1) burstCount_ = 1;
       msOffset = static_cast<int>(std::trunc(burstPosition_ * 1000.0L / burstCount_ + 0.5L));
       burstTime_ = true;
-      rowTime_ = clock.gTimeText;
-      rowTime_ += io.job.choices.decimalPoint == 1 ? '.' : ',';
-      const char digits[3] = {static_cast<char>('0' + msOffset / 100), static_cast<char>('0' + msOffset / 10 % 10),
-                              static_cast<char>('0' + msOffset % 10)};
-      rowTime_.append(digits, 3);
+      // Staged rows take the date-time as a number, and the clock makes no texts meanwhile.
+      if (finisher_ == nullptr) BurstRowTime(io, msOffset);
       if (++burstPosition_ >= burstCount_) {
         inBurst_ = false;
         burstPosition_ = 0;
@@ -122,19 +123,29 @@ class DefaultDecoder : public RecordDecoder {
   }
 
  private:
+  // A burst row's time: the clock's with the milliseconds of its place in the burst.
+  void BurstRowTime(const PassIo& io, int msOffset) {
+    rowTime_ = io.clock.gTimeText;
+    rowTime_ += io.job.choices.decimalPoint == 1 ? '.' : ',';
+    const char digits[3] = {static_cast<char>('0' + msOffset / 100), static_cast<char>('0' + msOffset / 10 % 10),
+                            static_cast<char>('0' + msOffset % 10)};
+    rowTime_.append(digits, 3);
+  }
+
   // The record's counts and clock to the finisher, whose thread runs the formulas.
   void StageTpRow(PassIo& io, int countMeasNr, int msOffset) {
     TMeasurementClock& clock = io.clock;
-    StagedMeasurement m;
-    m.measNr = io.gMeasNr;
-    m.countMeasNr = countMeasNr;
-    m.plain = clock.gMeasDateTime;
-    m.when = m.plain + msOffset / 86400000.0;
-    m.seconds = clock.gMeasDuration1.seconds;
-    m.temperatureCount = io.counts.TempCount;
-    m.pressureCount = io.counts.DefaultPressCount;
-    m.writesRow = io.reader.gRecordHasData && io.InRange();
-    io.storing->AddMeasurement(m, clock.gDateText, clock.gTimeText);
+    io.storing->AddMeasurement([&](StagedMeasurement& m) {
+      m.measNr = io.gMeasNr;
+      m.countMeasNr = countMeasNr;
+      m.plain = clock.gMeasDateTime;
+      m.when = m.plain + msOffset / 86400000.0;
+      m.seconds = clock.gMeasDuration1.seconds;
+      m.temperatureCount = io.counts.TempCount;
+      m.pressureCount = io.counts.DefaultPressCount;
+      m.writesRow = io.reader.gRecordHasData && io.InRange();
+      m.clock = clock.Parts();
+    });
     io.RecordLast();
     clock.gPrimSecCounter = 0;
   }

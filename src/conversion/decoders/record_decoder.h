@@ -1,6 +1,7 @@
 #pragma once
 #include "conversion/staged_measurement.h"
 #include "conversion/pass_io.h"
+#include "core/cache_line.h"
 
 namespace velmora {
 
@@ -17,7 +18,7 @@ struct OorSummaryChannels {
 // temperature where the model has one and writes the raw echo after it; the decoder turns the
 // record into measurements: rows, data lines, out-of-range lines and statistics. A decoder
 // lives for one pass, so its state starts afresh with every pass.
-class RecordDecoder {
+class alignas(kCacheLine) RecordDecoder {
  public:
   virtual ~RecordDecoder() = default;
   // The pass converts the first temperature of each record before the decoder (a decoder of

@@ -12,13 +12,15 @@ class UsbTemperatureFinisher final : public MeasurementFinisher {
  public:
   explicit UsbTemperatureFinisher(PassIo& io) : io_(io), out_(io) {}
 
-  void Finish(const StagedMeasurement& m, StagedTexts texts, FinishedMeasurement& done) override {
+  void Finish(const StagedMeasurement& m, FinishedMeasurement& done) override {
     const TemperatureChannel& t = out_.Temperature(m);
     done.writesRow = m.writesRow;
     if (!m.writesRow) return;
-    out_.Log().WriteOorTempLines({m.measNr, texts.date, texts.time}, t.dvCode, t.uvCode, io_.oor.OOR_Temp.DV.TcSt,
-                                 io_.oor.OOR_Temp.UV.Ori, t.raw, t.sample.Display);
-    out_.FlushLog();
+    if ((t.dvCode | t.uvCode) != 0) {
+      out_.Log().WriteOorTempLines(out_.Stamp(m), t.dvCode, t.uvCode, io_.oor.OOR_Temp.DV.TcSt, io_.oor.OOR_Temp.UV.Ori,
+                                   t.raw, t.sample.Display);
+      out_.FlushLog();
+    }
     done.measNr = m.measNr;
     done.when = m.when;
     done.raw[0] = t.raw;
@@ -79,16 +81,18 @@ class ZellUsbDecoder : public RecordDecoder {
   // The count and the clock to the finisher; the temperature is read under the measurement
   // number before the burst step moves it.
   void Stage(PassIo& io, uint16_t count) {
-    StagedMeasurement m;
-    m.countMeasNr = io.gMeasNr;
+    const int countMeasNr = io.gMeasNr;
     burst_.Step(io, false);
-    m.measNr = io.gMeasNr;
-    m.temperatureCount = count;
-    m.plain = io.clock.gMeasDateTime;
-    m.when = burst_.When(io);
-    m.writesRow = io.reader.gRecordHasData && io.InRange();
     // The rows go to data sets, which take their date-time as a number: no joined text here.
-    io.storing->AddMeasurement(m, io.clock.gDateText, io.clock.gTimeText);
+    io.storing->AddMeasurement([&](StagedMeasurement& m) {
+      m.countMeasNr = countMeasNr;
+      m.measNr = io.gMeasNr;
+      m.temperatureCount = count;
+      m.plain = io.clock.gMeasDateTime;
+      m.when = burst_.When(io);
+      m.writesRow = io.reader.gRecordHasData && io.InRange();
+      m.clock = io.clock.Parts();
+    });
     FinishUsbRow(io);
   }
 
