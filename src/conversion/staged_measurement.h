@@ -18,25 +18,31 @@ struct StagedMeasurement {
   int measNr = 0;       // of the measurement
   int countMeasNr = 0;  // the number the temperature count was read under (the dive shift's)
   TDateTime plain = 0;  // the clock's date and time
-  TDateTime when = 0;   // with a burst's milliseconds
   int64_t seconds = 0;  // since the first converted measurement (the drift corrections)
+  int32_t milliseconds = 0;  // a burst's, after the clock's time
   uint16_t temperatureCount = 0;
   uint16_t pressureCount = 0;
   bool writesRow = false;  // the record has data and lies in the range converted
   ClockParts clock;        // for the texts of its out-of-range lines, made only for those
+
+  TDateTime When() const { return plain + milliseconds / 86400000.0; }
 };
 
-// What the formulas made of a staged measurement, for its storing: the raw counts and values of
-// its rows and the values of its statistics, laid out as its finisher chooses.
+// What the formulas made of a staged measurement, for its storing: the raw counts, whole-number
+// values and the values of its statistics (which its rows show too), laid out as its finisher
+// chooses. One cache line: every measurement crosses from one thread to another in it.
 struct FinishedMeasurement {
   int measNr = 0;
-  TDateTime plain = 0;
-  TDateTime when = 0;
-  bool writesRow = false;
+  int32_t milliseconds = 0;
   std::array<uint16_t, 2> raw{};
-  std::array<double, 4> values{};
+  bool writesRow = false;
+  std::array<int32_t, 2> counts{};
+  TDateTime plain = 0;
   std::array<long double, 2> statistics{};
+
+  TDateTime When() const { return plain + milliseconds / 86400000.0; }
 };
+static_assert(sizeof(FinishedMeasurement) <= kCacheLine);
 
 // What a decoder leaves to the threads behind it: the formulas and out-of-range lines of its
 // measurements on one, their rows and statistics on the next, each in record order.

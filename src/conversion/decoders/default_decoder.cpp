@@ -38,20 +38,22 @@ class TpFinisher final : public MeasurementFinisher {
     if ((t.dvCode | t.uvCode | p.POOR_DV | p.POOR_UV) != 0) Log(m, t, p);
     done.measNr = m.measNr;
     done.plain = m.plain;
-    done.when = m.when;
+    done.milliseconds = m.milliseconds;
     done.raw = {t.raw, m.pressureCount};
-    done.values = {static_cast<double>(p.Ptc), static_cast<double>(p.PCorDiff), static_cast<double>(t.sample.Display),
-                   static_cast<double>(p.PressureUnit)};
+    // The pressure in its unit is the value of its statistic: the row takes it from there.
+    done.counts = {p.Ptc, static_cast<int32_t>(p.PCorDiff)};
     done.statistics = {t.sample.Display, p.PR};
   }
 
   void Store(const FinishedMeasurement& done) override {
     if (!done.writesRow) return;
-    const auto& v = done.values;
-    out_.Row(ConvFileKind::BPD, done.measNr, std::span(v).first<2>(), done.plain);
+    const TDateTime when = done.When();
+    const double bpd[] = {static_cast<double>(done.counts[0]), static_cast<double>(done.counts[1])};
+    out_.Row(ConvFileKind::BPD, done.measNr, bpd, done.plain);
     const double dab[] = {static_cast<double>(done.raw[0]), static_cast<double>(done.raw[1])};
-    out_.Row(ConvFileKind::DAB, done.measNr, dab, done.when);
-    out_.Row(ConvFileKind::DAT, done.measNr, std::span(v).subspan<2, 2>(), done.when);
+    out_.Row(ConvFileKind::DAB, done.measNr, dab, when);
+    const double dat[] = {static_cast<double>(done.statistics[0]), static_cast<double>(done.statistics[1])};
+    out_.Row(ConvFileKind::DAT, done.measNr, dat, when);
     out_.Statistic(1, done.raw[0], done.statistics[0]);
     out_.Statistic(2, done.raw[1], done.statistics[1]);
   }
@@ -139,7 +141,7 @@ class DefaultDecoder : public RecordDecoder {
       m.measNr = io.gMeasNr;
       m.countMeasNr = countMeasNr;
       m.plain = clock.gMeasDateTime;
-      m.when = m.plain + msOffset / 86400000.0;
+      m.milliseconds = msOffset;
       m.seconds = clock.gMeasDuration1.seconds;
       m.temperatureCount = io.counts.TempCount;
       m.pressureCount = io.counts.DefaultPressCount;

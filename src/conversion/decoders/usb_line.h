@@ -36,6 +36,7 @@ class BurstStep {
   bool InBurst() const { return inBurst_; }
   // The row's date-time: the clock's date-time plus the burst offset.
   TDateTime When(const PassIo& io) const { return io.clock.gMeasDateTime + milliseconds_ / 86400000.0; }
+  int Milliseconds() const { return milliseconds_; }
 
  private:
   bool inBurst_ = false;

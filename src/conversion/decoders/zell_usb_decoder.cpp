@@ -22,17 +22,18 @@ class UsbTemperatureFinisher final : public MeasurementFinisher {
       out_.FlushLog();
     }
     done.measNr = m.measNr;
-    done.when = m.when;
+    done.plain = m.plain;
+    done.milliseconds = m.milliseconds;
     done.raw[0] = t.raw;
-    done.values[0] = static_cast<double>(t.sample.Display);
     done.statistics[0] = t.sample.Display;
   }
 
   void Store(const FinishedMeasurement& done) override {
     if (!done.writesRow) return;
     const double dab[] = {static_cast<double>(done.raw[0])};
-    out_.Row(ConvFileKind::DAB, done.measNr, dab, done.when);
-    out_.Row(ConvFileKind::DAT, done.measNr, std::span(done.values).first<1>(), done.when);
+    out_.Row(ConvFileKind::DAB, done.measNr, dab, done.When());
+    const double dat[] = {static_cast<double>(done.statistics[0])};
+    out_.Row(ConvFileKind::DAT, done.measNr, dat, done.When());
     out_.Statistic(1, done.raw[0], done.statistics[0]);
   }
 
@@ -89,7 +90,7 @@ class ZellUsbDecoder : public RecordDecoder {
       m.measNr = io.gMeasNr;
       m.temperatureCount = count;
       m.plain = io.clock.gMeasDateTime;
-      m.when = burst_.When(io);
+      m.milliseconds = burst_.Milliseconds();
       m.writesRow = io.reader.gRecordHasData && io.InRange();
       m.clock = io.clock.Parts();
     });
