@@ -30,13 +30,16 @@ void StoringStage::Store(const RowBlock& block) {
       }
       case RowBlock::Op::Statistic: statistics_.AddChannelStatistic(e.target, e.raw, block.statistics[e.at]); break;
       case RowBlock::Op::ExpectRows: rows_.StoreExpectation(block.values[e.at]); break;
-      case RowBlock::Op::Measurement: {
-        FinishedMeasurement done;
-        finisher_->Finish(block.measurements[e.at], done);
-        finisher_->Store(done);
+      case RowBlock::Op::Measurement:
+        for (uint32_t i = e.at; i < e.at + e.count; ++i) {
+          FinishedMeasurement done;
+          finisher_->Finish(block.measurements[i], done);
+          finisher_->Store(done);
+        }
         break;
-      }
-      case RowBlock::Op::Finished: finisher_->Store(block.finished[e.at]); break;
+      case RowBlock::Op::Finished:
+        for (uint32_t i = e.at; i < e.at + e.count; ++i) finisher_->Store(block.finished[i]);
+        break;
     }
   }
 }
@@ -53,11 +56,13 @@ void StoringStage::PassOn(const RowBlock& block) {
       case RowBlock::Op::Statistic: next_->AddStatistic(e.target, e.raw, block.statistics[e.at]); break;
       case RowBlock::Op::ExpectRows: next_->ExpectRowsAtShare(block.values[e.at]); break;
       case RowBlock::Op::Measurement: {
-        next_->AddFinished([&](FinishedMeasurement& done) { finisher_->Finish(block.measurements[e.at], done); });
+        for (uint32_t i = e.at; i < e.at + e.count; ++i)
+          next_->AddFinished([&](FinishedMeasurement& done) { finisher_->Finish(block.measurements[i], done); });
         break;
       }
       case RowBlock::Op::Finished:
-        next_->AddFinished([&](FinishedMeasurement& done) { done = block.finished[e.at]; });
+        for (uint32_t i = e.at; i < e.at + e.count; ++i)
+          next_->AddFinished([&](FinishedMeasurement& done) { done = block.finished[i]; });
         break;
     }
   }

@@ -61,7 +61,7 @@ class StoringStage {
 
  private:
   void HandOverWhenFull() {
-    if (blocks_.Filling().entries.size() >= kBlockEntries) blocks_.HandOver();
+    if (blocks_.Filling().Items() >= kBlockEntries) blocks_.HandOver();
   }
   void Store(const RowBlock& block);
   void PassOn(const RowBlock& block);

@@ -26,12 +26,14 @@ class LineReadAheadTest : public ::testing::Test {
     path_ = std::filesystem::temp_directory_path() /
             ("velmora_read_ahead_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
              ".DAD");
-    // Every form of line: numbers of every length, blanks, signs, text, empty lines, both line
-    // ends, a line longer than the source's buffer, and a last line without its line end.
-    const char* forms[] = {"7", "42", "255", "007", "65535", "1234567", " 12 ", "-3", "x1", "", "9\r", "+5"};
+    // Every form of line: numbers of every length (beyond 32 bits too), blanks, signs, text,
+    // empty lines, both line ends, a line longer than the source's buffer, and a last line
+    // without its line end.
+    const char* forms[] = {"7",    "42", "255", "007", "65535", "1234567", "4294967296", "123456789012",
+                           " 12 ", "-3", "x1",  "",    "9\r",   "+5"};
     std::string text;
     for (int i = 0; i < kLines; ++i) {
-      text += forms[static_cast<size_t>(i * 7 % 12)];
+      text += forms[static_cast<size_t>(i * 5 % 14)];
       if (i == kLines / 2) text += std::string(100000, ' ');
       text += i % 5 == 0 ? "\n" : "\r\n";
     }
