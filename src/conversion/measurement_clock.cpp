@@ -247,6 +247,18 @@ void TMeasurementClock::UpdateDurations(int n) {
 }
 
 void TMeasurementClock::AddSeconds(int64_t seconds) {
+  // A step below a minute within the day carries from field to field, without a division.
+  if (seconds >= 0 && seconds < 60) {
+    int second = second_ + static_cast<int>(seconds), minute = minute_, hour = hour_;
+    if (second >= 60) {
+      second -= 60;
+      if (++minute == 60) minute = 0, ++hour;
+    }
+    if (hour < 24) {
+      hour_ = hour, minute_ = minute, second_ = second;
+      return;
+    }
+  }
   // Within the same day the date stands: only the time of day moves.
   const int64_t ofDay = hour_ * 3600 + minute_ * 60 + second_ + seconds;
   if (seconds >= 0 && ofDay < kDaySeconds) {

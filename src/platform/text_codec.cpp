@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace velmora::platform {
 namespace {
@@ -49,12 +50,28 @@ char32_t nextCodePoint(std::string_view s, size_t& pos) {
   return cp;
 }
 
+// How many bytes from the start are ASCII, eight at a time.
+size_t AsciiRun(std::string_view s) {
+  size_t n = 0;
+  for (uint64_t word = 0; n + 8 <= s.size(); n += 8) {
+    std::memcpy(&word, s.data() + n, 8);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+  }
+  while (n < s.size() && static_cast<uint8_t>(s[n]) < 0x80) ++n;
+  return n;
+}
+
 }  // namespace
 
 std::string Utf8ToCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t pos = 0; pos < utf8.size();) {
+    // Plain ASCII, nearly all that the conversions write, is the same in both: copied in runs.
+    const size_t run = AsciiRun(utf8.substr(pos));
+    out.append(utf8.substr(pos, run));
+    pos += run;
+    if (pos == utf8.size()) break;
     const int b = codePointToByte(nextCodePoint(utf8, pos));
     out += b < 0 ? '?' : static_cast<char>(b);
   }

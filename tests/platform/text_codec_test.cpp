@@ -25,3 +25,15 @@ TEST(TextCodec, LineEnds) {
   EXPECT_EQ(ToCrLf("a\nb\r\nc\n"), "a\r\nb\r\nc\r\n");
   EXPECT_EQ(FromCrLf("a\r\nb\r\n"), "a\nb\n");
 }
+
+// ASCII runs of every length around the eight-byte steps, between a two-byte sign and an
+// invalid byte.
+TEST(TextCodec, AsciiRunsOfEveryLengthAroundOtherBytes) {
+  for (size_t lead = 0; lead < 18; ++lead) {
+    for (size_t middle = 0; middle < 18; ++middle) {
+      const std::string utf8 = std::string(lead, 'a') + "\xC2\xB0" + std::string(middle, 'b') + "\xFF" + "z";
+      const std::string expected = std::string(lead, 'a') + "\xB0" + std::string(middle, 'b') + "?z";
+      EXPECT_EQ(Utf8ToCp1252(utf8), expected) << lead << " " << middle;
+    }
+  }
+}

@@ -38,11 +38,14 @@ void BurstStep::Step(PassIo& io, bool rowTime) {
   // A burst option without measurements is taken as bursts of one: no division by zero.
   if (n < 1) n = 1;
   milliseconds_ = static_cast<int>(std::trunc(position_ * 1000.0L / n + 0.5L));
-  std::string ms = std::to_string(milliseconds_);
-  if (ms.size() < 3) ms.insert(0, 3 - ms.size(), '0');
-  rowTime_ = clock.gTimeText;
-  rowTime_ += io.job.choices.decimalPoint == 1 ? '.' : ',';
-  rowTime_ += ms;
+  // The staged rows take the date-time as a number, and the clock makes no texts meanwhile.
+  if (rowTime) {
+    std::string ms = std::to_string(milliseconds_);
+    if (ms.size() < 3) ms.insert(0, 3 - ms.size(), '0');
+    rowTime_ = clock.gTimeText;
+    rowTime_ += io.job.choices.decimalPoint == 1 ? '.' : ',';
+    rowTime_ += ms;
+  }
   if (++position_ >= n) {
     position_ = 0;
     inBurst_ = false;
