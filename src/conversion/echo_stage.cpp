@@ -7,11 +7,13 @@ EchoStage::EchoStage(Layout layout, Plain plain)
 
 void EchoStage::LayOut(const Block& block) {
   for (const Entry& e : block.entries) {
-    const std::string_view text = block.text.At(e.at, e.length);
-    if (e.echo)
-      layout_(e.measNr, e.valuesRead, text);
-    else
-      plain_(text);
+    if (!e.echo) {
+      plain_(block.text.At(e.at, e.length));
+      continue;
+    }
+    for (uint32_t i = 0; i < e.count; ++i)
+      layout_(e.measNr + static_cast<int>(i), e.valuesRead + static_cast<int>(i) * e.valuesStep,
+              block.text.At(e.at + i * e.length, e.length));
   }
 }
 

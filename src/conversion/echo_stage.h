@@ -32,26 +32,47 @@ class EchoStage {
   void Finish() { blocks_.Finish(); }
 
  private:
+  // Echoes of measurements one after another, as long each and as many values apart, share an
+  // entry: a record hands over little more than its text.
   struct Entry {
     bool echo;
-    int measNr;
-    int valuesRead;
-    uint32_t at, length;  // in the block's text
+    int measNr;           // the first's
+    int valuesRead;       // the first's
+    int valuesStep;       // from one to the next
+    uint32_t at, length;  // in the block's text, the first's
+    uint32_t count;       // echoes in the entry
   };
   struct Block {
     std::vector<Entry> entries;
     TextArena text;
+    size_t items = 0;  // echoes and texts: a block is full by these
     bool Empty() const { return entries.empty(); }
     void Clear() {
       entries.clear();
       text.Clear();
+      items = 0;
     }
   };
 
   void Add(bool echo, int measNr, int valuesRead, std::string_view text) {
     Block& b = blocks_.Filling();
-    b.entries.push_back({echo, measNr, valuesRead, b.text.Add(text), static_cast<uint32_t>(text.size())});
-    if (b.entries.size() >= kBlockEntries) blocks_.HandOver();
+    const uint32_t at = b.text.Add(text);
+    const auto length = static_cast<uint32_t>(text.size());
+    if (echo && !b.entries.empty() && Continues(b.entries.back(), measNr, valuesRead, length)) {
+      ++b.entries.back().count;
+      return Added(b);
+    }
+    b.entries.push_back({echo, measNr, valuesRead, 0, at, length, 1});
+    Added(b);
+  }
+  static bool Continues(Entry& last, int measNr, int valuesRead, uint32_t length) {
+    const auto count = static_cast<int>(last.count);
+    if (!last.echo || last.measNr + count != measNr || last.length != length) return false;
+    if (count == 1) last.valuesStep = valuesRead - last.valuesRead;
+    return last.valuesRead + count * last.valuesStep == valuesRead;
+  }
+  void Added(Block& b) {
+    if (++b.items >= kBlockEntries) blocks_.HandOver();
   }
   void LayOut(const Block& block);
 

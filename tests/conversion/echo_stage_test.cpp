@@ -20,10 +20,15 @@ TEST(EchoStageTest, EchoesAndTextKeepTheirOrder) {
         laidOut += std::to_string(nr) + "/" + std::to_string(read) + std::string(echo);
       },
       [&](std::string_view text) { laidOut += text; });
+  // Runs of records alike, broken by an echo of another length, a longer record and a number
+  // left out now and then.
+  int read = 0;
   for (int i = 1; i <= kEchoes; ++i) {
     const std::string echo = " " + std::to_string(i % 256);
-    stage.Echo(i, 3 * i, echo);
-    expected += std::to_string(i) + "/" + std::to_string(3 * i) + echo;
+    read += i % 500 == 0 ? 5 : 3;
+    const int nr = i + i / 700;
+    stage.Echo(nr, read, echo);
+    expected += std::to_string(nr) + "/" + std::to_string(read) + echo;
     if (i % 1000 == 0) {
       stage.Text("|");
       expected += "|";
