@@ -335,6 +335,7 @@ void ConversionPass::Loop() {
     }
   }
   stage.Finish();
+  if (finisher != nullptr) finisher->Flush();
   dac_->FinishLayout();
   clock_->PublishConvertedSeconds(&ctx_.measDuration1Seconds);
   clock_->MakeTexts(true);

@@ -51,6 +51,9 @@ class alignas(kCacheLine) MeasurementFinisher {
   virtual ~MeasurementFinisher() = default;
   virtual void Finish(const StagedMeasurement& m, FinishedMeasurement& done) = 0;
   virtual void Store(const FinishedMeasurement& done) = 0;
+  // Writes what it kept back of its outputs; called once the threads behind the decoder are
+  // done with every measurement.
+  virtual void Flush() {}
 };
 
 }  // namespace velmora

@@ -21,7 +21,12 @@ const TemperatureChannel& StagedOutputs::Temperature(const StagedMeasurement& m)
 }
 
 OorLineStamp StagedOutputs::Stamp(const StagedMeasurement& m) {
-  dateText_ = ClockDateText(textFormat_, m.clock);
+  const ClockParts& at = m.clock;
+  const int dateKey = (at.year * 100 + at.month) * 100 + at.day;
+  if (dateKey != dateKey_) {
+    dateKey_ = dateKey;
+    dateText_ = ClockDateText(textFormat_, at);
+  }
   timeText_ = ClockTimeText(textFormat_, m.clock);
   return {m.measNr, dateText_, std::string_view(timeText_.data(), timeText_.size())};
 }

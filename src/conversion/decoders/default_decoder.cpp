@@ -45,6 +45,8 @@ class TpFinisher final : public MeasurementFinisher {
     done.statistics = {t.sample.Display, p.PR};
   }
 
+  void Flush() override { out_.FlushLog(); }
+
   void Store(const FinishedMeasurement& done) override {
     if (!done.writesRow) return;
     const TDateTime when = done.When();
@@ -66,7 +68,7 @@ class TpFinisher final : public MeasurementFinisher {
                                  t.sample.Display);
     out_.Log().WriteOorPressLines(stamp, p.POOR_DV, p.POOR_UV, oor.OOR_Press.DV.TcSt, oor.OOR_Press.UV.Ori, p.Ptc,
                                   p.PressureUnit);
-    out_.FlushLog();
+    out_.LogWritten();
   }
 
   PassIo& io_;

@@ -19,7 +19,7 @@ class UsbTemperatureFinisher final : public MeasurementFinisher {
     if ((t.dvCode | t.uvCode) != 0) {
       out_.Log().WriteOorTempLines(out_.Stamp(m), t.dvCode, t.uvCode, io_.oor.OOR_Temp.DV.TcSt, io_.oor.OOR_Temp.UV.Ori,
                                    t.raw, t.sample.Display);
-      out_.FlushLog();
+      out_.LogWritten();
     }
     done.measNr = m.measNr;
     done.plain = m.plain;
@@ -27,6 +27,8 @@ class UsbTemperatureFinisher final : public MeasurementFinisher {
     done.raw[0] = t.raw;
     done.statistics[0] = t.sample.Display;
   }
+
+  void Flush() override { out_.FlushLog(); }
 
   void Store(const FinishedMeasurement& done) override {
     if (!done.writesRow) return;
