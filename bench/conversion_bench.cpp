@@ -97,6 +97,23 @@
 // formulas stay on the decoding thread: 681-712 ms before, 663-678 ms after.
 // Still above 2.0 at 4,000,000 bytes: the decoding thread and the formulas each do about 960
 // instructions a record, and the machine's speed moves single runs by a third.
+//
+// Then the threads stopped waiting for each other's cache lines: what each writes for every
+// record (the clock, the formulas' state and counters, the out-of-range state of each channel,
+// the statistics, the data sets) sits on lines of its own; a finished measurement crosses to the
+// storing thread in one line, and measurements and echoes one after another share a block
+// entry. Besides, the clock makes no texts while the formula thread makes those of the lines it
+// logs, a release build inlines across files, and rounding goes without a library call. Whole
+// runs in turn with the one before (Release, as built by cmake -DCMAKE_BUILD_TYPE=Release), idle
+// 8-core machine:
+//   4,000,000 bytes, four pairs: conversion 322-473 ms before, 256-296 ms after; cat 134-157 ms;
+//                    conversion/cat 2.1-3.4 before, 1.76-1.98 after; the decoding thread's CPU
+//                    242-399 ms before, 196-205 ms after; process CPU 1.03-1.35 s before,
+//                    0.87-0.95 s after
+//   64 MiB, two pairs: conversion 8.7 and 9.6 s before, 6.6 and 6.9 s after; cat 2.8-4.9 s
+//                    (the disk); conversion/cat 3.2 and 2.0 before, 1.67 and 1.50 after
+//   process peak:    65-73 MiB before, 53-54 MiB after at 4,000,000 bytes and 40 MiB at 64 MiB:
+//                    flat with the memory
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -24,6 +24,16 @@
 //   64 MiB, two pairs: conversion 7.7 and 9.8 s before, 8.3 and 7.2 s after; cat 4.6-5.7 s
 //                    (the disk flushes): conversion/cat 1.7 and 1.9 before, 1.6 and 1.5 after
 //   process peak:    23 MiB before, 37-51 MiB after at 4,000,000 bytes and 64 MiB alike
+//
+// Then the threads stopped waiting for each other's cache lines (see the model-2 benchmark),
+// echoes of records one after another went to the layout thread in one entry, and the staged
+// out-of-range lines to the .OOR a batch at a time. Whole runs in turn with the one before:
+//   4,000,000 bytes, four pairs: conversion 329-484 ms before, 251-313 ms after; cat 140-169 ms;
+//                    conversion/cat 2.2-3.0 before, 1.78-2.11 after; the decoding thread, which
+//                    bounds this line, 319-472 ms before, 233-295 ms after
+//   64 MiB, two pairs: conversion 6.8 and 8.3 s before, 7.8 and 7.6 s after; cat 3.8-5.7 s
+//                    (the disk): conversion/cat 1.8 and 1.4 before, 1.51 and 1.64 after
+//   process peak:    48-55 MiB before, 44-50 MiB after at 4,000,000 bytes and 25 MiB at 64 MiB
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
