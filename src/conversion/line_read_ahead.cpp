@@ -27,7 +27,7 @@ bool LineReadAhead::NextBlock() {
     if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(error_);
     return false;
   }
-  reading_->lines.clear();
+  reading_->Clear();
   free_.Push(std::move(reading_));
   reading_ = std::move(*next);
   at_ = 0;
@@ -61,11 +61,19 @@ void LineReadAhead::Run() {
 // False once the source has no line left.
 bool LineReadAhead::Fill(Block& block) {
   block.lines.reserve(options_.blockLines);
+  block.taken = source_->BytesTaken();
   int64_t value = 0;
   while (block.lines.size() < options_.blockLines) {
     const RawLineSource::Line line = source_->Next(value);
     if (line == RawLineSource::Line::End) return false;
-    block.lines.push_back({line == RawLineSource::Line::Value ? value : kNotANumber, source_->BytesTaken()});
+    if (line != RawLineSource::Line::Value) value = kNotANumber;
+    const uint64_t taken = source_->BytesTaken() - block.taken;
+    if (value >= 0 && value <= std::numeric_limits<int32_t>::max() && taken <= std::numeric_limits<uint32_t>::max()) {
+      block.lines.push_back({static_cast<int32_t>(value), static_cast<uint32_t>(taken)});
+    } else {
+      block.lines.push_back({kWide - static_cast<int32_t>(block.wide.size()), 0});
+      block.wide.push_back({value, source_->BytesTaken()});
+    }
   }
   return true;
 }

@@ -39,10 +39,17 @@ class alignas(kCacheLine) LineReadAhead {
 
   RawLineSource::Line Next(int64_t& value) {
     if (at_ == reading_->lines.size() && !NextBlock()) return RawLineSource::Line::End;
-    const Entry& e = reading_->lines[at_++];
-    taken_ = e.taken;
-    if (e.value == kNotANumber) return RawLineSource::Line::NotANumber;
-    value = e.value;
+    const Entry e = reading_->lines[at_++];
+    int64_t v = e.value;
+    if (e.value >= 0) {
+      taken_ = reading_->taken + e.taken;
+    } else {
+      const Wide& w = reading_->wide[static_cast<size_t>(kWide - e.value)];
+      v = w.value;
+      taken_ = w.taken;
+    }
+    if (v == kNotANumber) return RawLineSource::Line::NotANumber;
+    value = v;
     return RawLineSource::Line::Value;
   }
   bool AtEnd() { return at_ == reading_->lines.size() && !NextBlock(); }
@@ -51,12 +58,26 @@ class alignas(kCacheLine) LineReadAhead {
  private:
   // A line that is not a number; no line of at most twelve digits reads as this.
   static constexpr int64_t kNotANumber = std::numeric_limits<int64_t>::min();
+  // A line in eight bytes, since every line crosses from the reading thread to the reader: its
+  // value and the source's bytes taken after it since the block began; a line whose value or
+  // count does not fit (and one that is not a number) has the index of its whole form instead.
+  static constexpr int32_t kWide = -1;  // kWide - i: the whole form at index i
   struct Entry {
+    int32_t value;
+    uint32_t taken;
+  };
+  struct Wide {
     int64_t value;
-    uint64_t taken;  // the source's bytes taken after the line
+    uint64_t taken;
   };
   struct Block {
+    uint64_t taken = 0;  // the source's bytes taken before the block's first line
     std::vector<Entry> lines;
+    std::vector<Wide> wide;
+    void Clear() {
+      lines.clear();
+      wide.clear();
+    }
   };
   using BlockPtr = std::unique_ptr<Block>;
 
