@@ -19,14 +19,15 @@ struct StagedMeasurement {
   int countMeasNr = 0;  // the number the temperature count was read under (the dive shift's)
   TDateTime plain = 0;  // the clock's date and time
   int64_t seconds = 0;  // since the first converted measurement (the drift corrections)
-  int32_t milliseconds = 0;  // a burst's, after the clock's time
+  int16_t milliseconds = 0;  // a burst's offset after the clock's time
   uint16_t temperatureCount = 0;
   uint16_t pressureCount = 0;
   bool writesRow = false;  // the record has data and lies in the range converted
-  ClockParts clock;        // for the texts of its out-of-range lines, made only for those
 
   TDateTime When() const { return plain + milliseconds / 86400000.0; }
 };
+// Half a cache line: every measurement crosses from the decoding thread to the formulas in it.
+static_assert(sizeof(StagedMeasurement) <= kCacheLine / 2);
 
 // What the formulas made of a staged measurement, for its storing: the raw counts, whole-number
 // values and the values of its statistics (which its rows show too), laid out as its finisher

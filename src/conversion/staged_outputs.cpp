@@ -1,5 +1,6 @@
 #include "conversion/staged_outputs.h"
 
+#include "core/date_time.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
@@ -21,13 +22,19 @@ const TemperatureChannel& StagedOutputs::Temperature(const StagedMeasurement& m)
 }
 
 OorLineStamp StagedOutputs::Stamp(const StagedMeasurement& m) {
-  const ClockParts& at = m.clock;
+  // The clock's parts from its date-time, which holds whole seconds of 2000 to 2099 exactly.
+  DateParts date;
+  TimeParts time;
+  DecodeDateTime(m.plain, date, time);
+  const ClockParts at{static_cast<uint8_t>(date.year - 2000), static_cast<uint8_t>(date.month),
+                      static_cast<uint8_t>(date.day),         static_cast<uint8_t>(time.hour),
+                      static_cast<uint8_t>(time.minute),      static_cast<uint8_t>(time.second)};
   const int dateKey = (at.year * 100 + at.month) * 100 + at.day;
   if (dateKey != dateKey_) {
     dateKey_ = dateKey;
     dateText_ = ClockDateText(textFormat_, at);
   }
-  timeText_ = ClockTimeText(textFormat_, m.clock);
+  timeText_ = ClockTimeText(textFormat_, at);
   return {m.measNr, dateText_, std::string_view(timeText_.data(), timeText_.size())};
 }
 

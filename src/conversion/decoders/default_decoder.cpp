@@ -143,12 +143,11 @@ class DefaultDecoder : public RecordDecoder {
       m.measNr = io.gMeasNr;
       m.countMeasNr = countMeasNr;
       m.plain = clock.gMeasDateTime;
-      m.milliseconds = msOffset;
+      m.milliseconds = static_cast<int16_t>(msOffset);
       m.seconds = clock.gMeasDuration1.seconds;
       m.temperatureCount = io.counts.TempCount;
       m.pressureCount = io.counts.DefaultPressCount;
       m.writesRow = io.reader.gRecordHasData && io.InRange();
-      m.clock = clock.Parts();
     });
     io.RecordLast();
     clock.gPrimSecCounter = 0;

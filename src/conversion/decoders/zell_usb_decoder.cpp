@@ -92,9 +92,8 @@ class ZellUsbDecoder : public RecordDecoder {
       m.measNr = io.gMeasNr;
       m.temperatureCount = count;
       m.plain = io.clock.gMeasDateTime;
-      m.milliseconds = burst_.Milliseconds();
+      m.milliseconds = static_cast<int16_t>(burst_.Milliseconds());
       m.writesRow = io.reader.gRecordHasData && io.InRange();
-      m.clock = io.clock.Parts();
     });
     FinishUsbRow(io);
   }
