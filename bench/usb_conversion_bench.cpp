@@ -34,6 +34,10 @@
 //   64 MiB, two pairs: conversion 6.8 and 8.3 s before, 7.8 and 7.6 s after; cat 3.8-5.7 s
 //                    (the disk): conversion/cat 1.8 and 1.4 before, 1.51 and 1.64 after
 //   process peak:    48-55 MiB before, 44-50 MiB after at 4,000,000 bytes and 25 MiB at 64 MiB
+// Then the read-ahead's lines went over in eight bytes and a staged measurement in 32, which
+// pairs of the builds before and after put at 7 % and 2 % of the conversion. Three pairs with
+// the same first build, the machine in a slower hour (its cat 156-163 ms): conversion 465-573 ms
+// before, 314-329 ms after; conversion/cat 3.2-3.7 before, 1.97-2.09 after.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
