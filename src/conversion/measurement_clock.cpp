@@ -314,7 +314,7 @@ std::array<char, 8> ClockTimeText(const ClockTextFormat& f, const ClockParts& at
 
 void TMeasurementClock::BuildTexts() {
   // The date text and the date's serial are built once per day; a record only writes its time.
-  const int dateKey = (year_ * 100 + month_) * 100 + day_;
+  const int dateKey = Parts().DayKey();
   if (dateKey != textDateKey_) {
     textDateKey_ = dateKey;
     if (textsOn_) gDateText = ClockDateText(s_.text, Parts());

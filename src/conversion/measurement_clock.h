@@ -96,6 +96,8 @@ struct ClockSettings {
 // A moment of the clock: two-digit year (2000..2099), month, day and time of day.
 struct ClockParts {
   uint8_t year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  // The same for every moment of one day, and only of that day.
+  int DayKey() const { return (year * 100 + month) * 100 + day; }
 };
 
 // The clock's texts of a moment as the data files write them: the date ("dd.mm.yy" in the
@@ -141,7 +143,7 @@ class alignas(kCacheLine) TMeasurementClock {
             static_cast<uint8_t>(hour_), static_cast<uint8_t>(minute_), static_cast<uint8_t>(second_)};
   }
   const ClockTextFormat& TextFormat() const { return s_.text; }
-  // While a thread of formulas makes the texts of the measurements it logs from their parts,
+  // While a thread of formulas makes the texts of the measurements it logs from their date-times,
   // the clock makes none (its date-time serial it still keeps); turned on again, it brings its
   // texts up to the measurement in hand.
   void MakeTexts(bool on);

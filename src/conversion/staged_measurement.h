@@ -1,9 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <string_view>
 
-#include "conversion/measurement_clock.h"
 #include "core/cache_line.h"
 #include "core/date_time.h"
 

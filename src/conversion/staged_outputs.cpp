@@ -29,7 +29,7 @@ OorLineStamp StagedOutputs::Stamp(const StagedMeasurement& m) {
   const ClockParts at{static_cast<uint8_t>(date.year - 2000), static_cast<uint8_t>(date.month),
                       static_cast<uint8_t>(date.day),         static_cast<uint8_t>(time.hour),
                       static_cast<uint8_t>(time.minute),      static_cast<uint8_t>(time.second)};
-  const int dateKey = (at.year * 100 + at.month) * 100 + at.day;
+  const int dateKey = at.DayKey();
   if (dateKey != dateKey_) {
     dateKey_ = dateKey;
     dateText_ = ClockDateText(textFormat_, at);
