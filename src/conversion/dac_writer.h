@@ -62,7 +62,6 @@ class alignas(kCacheLine) DacWriter {
   // of the block's first measurement.
   void WriteBlockHeader(uint16_t value, int measNr);
   uint8_t gDacBlockNr = 1;
-  int gDacLastMeasNr = 0;
 
  private:
   void Prefix(std::string& s, int measNr) const { Prefix(s, measNr, r_.gRecordBytes); }
@@ -86,6 +85,11 @@ class alignas(kCacheLine) DacWriter {
   DacModel m_;
   int perLine_ = 5;
   std::unique_ptr<EchoStage> stage_;  // while the text is laid out on its own thread
+
+ public:
+  // The layout's own: on a line of its own, since the layout may run on a thread of its own
+  // while the decoding thread reads the members above with every record.
+  alignas(kCacheLine) int gDacLastMeasNr = 0;
 };
 
 }  // namespace velmora

@@ -153,8 +153,9 @@ TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long
                                                        long double measuredT, bool correctWithTemperature,
                                                        const THC& constants, const THC& pressureConstants,
                                                        bool doReconvert, bool offsetAdjustPress, TOOR& oorPress) {
+  // Worked out in locals and made whole at the end: every record makes one, and a result
+  // cleared first and then filled costs a block clear each time.
   const ConversionSettings& s = ctx.settings;
-  TTemperatureCorrectPressure r;
   long double v = pe;
   if (ShouldPerformTemperatureCorrection(ctx, correctWithTemperature))
     v = ctx.memo != nullptr
@@ -162,32 +163,33 @@ TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long
                                              constants, 5)
             : TemperatureCorrectRawValue(calibrationT, pe, measuredT, constants, 5);
   CheckLimit(v, 0, 65535);
-  r.Ptc = static_cast<int>(Round(v));
-  r.PCorDiff = Round(static_cast<long double>(r.Ptc) - pe);
-  r.POOR_DV = ctx.gDataNullFlag ? 0 : TestOORPress(ctx.oor, static_cast<uint16_t>(r.Ptc), oorPress.DV);
-  if (s.gOcrLinCalc && r.POOR_DV != 0) {
-    r.PR = v * ctx.linEst.gLinEstPSlope + ctx.linEst.gLinEstPOffset;
+  const auto ptc = static_cast<int>(Round(v));
+  const int64_t corDiff = Round(static_cast<long double>(ptc) - pe);
+  const uint8_t dvCode = ctx.gDataNullFlag ? 0 : TestOORPress(ctx.oor, static_cast<uint16_t>(ptc), oorPress.DV);
+  long double pr;
+  if (s.gOcrLinCalc && dvCode != 0) {
+    pr = v * ctx.linEst.gLinEstPSlope + ctx.linEst.gLinEstPOffset;
     ++ctx.counters.gLinEstCountP;
   } else {
-    if (r.POOR_DV != 0) v = oorPress.DV.TC;
-    r.PR = CalibrationPolynomial(pressureConstants, 5, v);
+    if (dvCode != 0) v = oorPress.DV.TC;
+    pr = CalibrationPolynomial(pressureConstants, 5, v);
   }
-  if (offsetAdjustPress) r.PR -= s.gOffsetP.FValue;
-  if (s.gPressDriftOn) r.PR += ctx.measDuration1Seconds * s.gPressDriftRate;
-  r.PECo2 = r.PR;
+  if (offsetAdjustPress) pr -= s.gOffsetP.FValue;
+  if (s.gPressDriftOn) pr += ctx.measDuration1Seconds * s.gPressDriftRate;
+  const long double eco2 = pr;
   const int type = ctx.recorder.TypeNr;
-  r.Pd = IsCtSubTypeModel(type) && s.gSalPressCorr ? s.gCTPref : r.PR * gDbarPerBar;
+  const long double pd = IsCtSubTypeModel(type) && s.gSalPressCorr ? s.gCTPref : pr * gDbarPerBar;
 
   const long double dT = calibrationT - measuredT;
   if (HasTemperatureLoadCorrection(type)) {
     const long double byLevel = gTlcByLevel[ValidLoadLevel(ctx) - 1u];
     if (!doReconvert) {
-      r.PR *= 1.0L - dT * byLevel;
+      pr *= 1.0L - dT * byLevel;
     } else if (s.gWithPress) {
       const bool own = ctx.recorder.ProductionMode && s.gWithPress2;
       long double factor = 1.0L - dT * (own ? s.gTlcCoefficient : byLevel);
       if (factor < 0.0L) factor = 1.0L;
-      r.PR *= factor;
+      pr *= factor;
     }
   }
   if (ctx.recorder.PasteurisationEdition && HasPasteurisationTlc(type, ctx.recorder.RecVersion) &&
@@ -197,32 +199,39 @@ TTemperatureCorrectPressure TemperatureCorrectPressure(FormulaContext& ctx, long
                           ReadTlcCoefficient(ctx.cal.gRidImage, coefficient);
     if (accepted) {
       ctx.cal.gCalVersionValue = coefficient;
-      r.PR *= 1.0L - dT * coefficient;
+      pr *= 1.0L - dT * coefficient;
     }
   }
 
-  long double meters = DepthInMeters(s, r.PR, doReconvert);
+  long double meters = DepthInMeters(s, pr, doReconvert);
   if (s.gZeroNegativePressure && BelowZeroOrNan(meters)) meters = 0.0L;
-  r.meters = static_cast<double>(meters);
 
   // Live values are never tested: a recorder in the air would otherwise show a replaced depth.
   const bool testUv = !ctx.gDataNullFlag;
+  uint8_t uvCode = 0;
   switch (s.gUnitsP.FType) {
     case eMeter:
     case eFthm:
-      r.PR = meters;
-      if (testUv) r.POOR_UV = TestOOREPress(ctx.oor, r.PR, oorPress.UV);
-      if (s.gUnitsP.FType == eFthm) r.PR /= gMetersPerFathom;
+      pr = meters;
+      if (testUv) uvCode = TestOOREPress(ctx.oor, pr, oorPress.UV);
+      if (s.gUnitsP.FType == eFthm) pr /= gMetersPerFathom;
       break;
     case eBar:
     case ePSI:
-      if (s.gZeroNegativePressure && r.PR < 0.0L) r.PR = 0.0L;
-      if (testUv) r.POOR_UV = TestOOREPressDepth(ctx.oor, r.PR, oorPress.UV);
-      if (s.gUnitsP.FType == ePSI) r.PR *= gPsiPerBar;
+      if (s.gZeroNegativePressure && pr < 0.0L) pr = 0.0L;
+      if (testUv) uvCode = TestOOREPressDepth(ctx.oor, pr, oorPress.UV);
+      if (s.gUnitsP.FType == ePSI) pr *= gPsiPerBar;
       break;
   }
-  r.PressureUnit = r.PR;
-  return r;
+  return {.PR = pr,
+          .PressureUnit = pr,
+          .PECo2 = eco2,
+          .Pd = pd,
+          .PCorDiff = corDiff,
+          .meters = static_cast<double>(meters),
+          .Ptc = ptc,
+          .POOR_DV = dvCode,
+          .POOR_UV = uvCode};
 }
 
 TTemperaturePressureSample ConvertTemperaturePressure(FormulaContext& ctx, uint16_t rawT, uint16_t rawP,

@@ -8,16 +8,18 @@
 
 namespace velmora {
 
+// The long doubles first: a record makes one of these, and without the padding between
+// small members it is cleared in a few stores.
 struct TTemperatureCorrectPressure {
-  int Ptc = 0;           // temperature-corrected pressure count, clamped and rounded
-  int64_t PCorDiff = 0;  // Ptc minus the raw count
-  uint8_t POOR_DV = 0;
   long double PR = 0.0L;  // working pressure; at the end the value in the output unit
   long double PressureUnit = 0.0L;
   long double PECo2 = 0.0L;  // bar after offset and drift, before the load correction
-  uint8_t POOR_UV = 0;
-  long double Pd = 0.0L;  // dbar for the salinity formula
+  long double Pd = 0.0L;     // dbar for the salinity formula
+  int64_t PCorDiff = 0;      // Ptc minus the raw count
   double meters = 0.0;
+  int Ptc = 0;  // temperature-corrected pressure count, clamped and rounded
+  uint8_t POOR_DV = 0;
+  uint8_t POOR_UV = 0;
 };
 
 struct TTemperatureSample {
