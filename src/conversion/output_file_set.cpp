@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/event_log.h"
+#include "platform/file_release.h"
 
 namespace velmora {
 namespace fs = std::filesystem;
@@ -164,9 +165,11 @@ void OutputFileSet::Commit() {
     if (ec) rollBack(m.entry->final, ec);
     m.placed = true;
   }
+  // The earlier files go without holding up the conversion's end: a long memory's files take
+  // the kernel seconds to free.
   for (const Move& m : moves) {
     std::error_code ec;
-    if (!m.aside.empty()) fs::remove(m.aside, ec);
+    if (!m.aside.empty()) platform::RemoveReleasingLater(m.aside, ec);
   }
   entries_.clear();
 }
