@@ -73,11 +73,24 @@ inline std::vector<fs::path> ConversionFiles(const fs::path& dir, const std::str
   return files;
 }
 
+// Removes what a conversion of `stem` wrote in `dir`, and cat's copies; the raw data file stays.
+inline void RemoveOutputs(const fs::path& dir, const std::string& stem) {
+  for (const fs::path& f : ConversionFiles(dir, stem)) {
+    fs::remove(f.string() + ".copy");
+    if (f.extension() != ".DAD") fs::remove(f);
+  }
+}
+
 // Copies `files` with cat once an iteration; reports how many times the yardstick one
 // conversion of `convertSeconds` takes (0: the conversion did not run first, no ratio).
 inline void RunCatYardstick(benchmark::State& state, const std::vector<fs::path>& files, double convertSeconds) {
   double seconds = 0;
   for (auto _ : state) {
+    // Each copy goes to a new file, as the conversion's outputs do: truncating the copy of the
+    // iteration before would add the freeing of its pages to cat's time.
+    state.PauseTiming();
+    for (const fs::path& f : files) fs::remove(f.string() + ".copy");
+    state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     for (const fs::path& f : files)
       if (!Cat(f, f.string() + ".copy")) state.SkipWithError("cat failed");

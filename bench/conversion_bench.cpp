@@ -114,6 +114,18 @@
 //                    (the disk); conversion/cat 3.2 and 2.0 before, 1.67 and 1.50 after
 //   process peak:    65-73 MiB before, 53-54 MiB after at 4,000,000 bytes and 40 MiB at 64 MiB:
 //                    flat with the memory
+//
+// Then each iteration's conversion and copy went into new files, the earlier ones removed
+// untimed. cat had been truncating its copy of the iteration before, and freeing those pages
+// was about half its time (cat 73-82 ms into new files against 140-290 ms over its old copies),
+// while the conversion's own removal of its earlier files cost it a few milliseconds: the ratios
+// above leaned on that. Like with like, idle 8-core machine, three runs:
+//   4,000,000 bytes: conversion 222-249 ms, cat 73-82 ms, conversion/cat 3.0-3.2 (the same build
+//                    read 1.6-2.0 against the truncating cat)
+//   64 MiB:          conversion 4.7 s, cat 2.0 s (the disk): conversion/cat 2.3
+// Besides, a conversion that replaces a long memory's files no longer waits for the kernel to
+// free the earlier ones: at 64 MiB with the earlier outputs in place, 6.4 and 6.9 s before,
+// 4.3 and 4.2 s after.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -58,7 +58,13 @@ inline double ThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 inline void RunConversions(benchmark::State& state, const ConversionJob& job, int memoryBytes) {
   int measurements = 0;
   double seconds = 0, threadSeconds = 0, processSeconds = 0;
+  const std::filesystem::path path(job.path);
   for (auto _ : state) {
+    // Into new files, untimed, as cat copies: replacing the outputs of the iteration before
+    // would add the freeing of their pages, which is no work of the conversion's own.
+    state.PauseTiming();
+    RemoveOutputs(path.parent_path(), path.stem().string());
+    state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const double threadStart = ThreadCpuSeconds();
     const double processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);

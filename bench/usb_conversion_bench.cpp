@@ -38,6 +38,11 @@
 // pairs of the builds before and after put at 7 % and 2 % of the conversion. Three pairs with
 // the same first build, the machine in a slower hour (its cat 156-163 ms): conversion 465-573 ms
 // before, 314-329 ms after; conversion/cat 3.2-3.7 before, 1.97-2.09 after.
+// Then each iteration's conversion and copy went into new files, the earlier ones removed
+// untimed (see the model-2 benchmark): cat into new files takes about half its time over its
+// old copies, and the ratios above leaned on that. Like with like, idle machine, three runs:
+//   4,000,000 bytes: conversion 244-281 ms, cat 78-83 ms, conversion/cat 3.0-3.6
+//   64 MiB:          conversion 4.1 s, cat 4.3 s (the disk): conversion/cat 0.97
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
