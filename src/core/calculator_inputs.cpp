@@ -69,14 +69,15 @@ void columnLabels(TLoggerType t, TCD_SET& c) {
 
 }  // namespace
 
-void InitCalculatorInputs(TDateTime startTime, const UserSettings& settings, RecorderSession& session) {
+void InitCalculatorInputs(TDateTime startTime, bool fullyCharged, const UserSettings& settings,
+                          RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   TCD_SET& c = session.gCalcSetup;
   c.TotMEM = GetMaxDataBytes(session);
   session.gCalMinVersion = calibrationLevel(t, session);
   const int32_t life = GetBatteryLife(session);
-  if (session.gConnected && l.IsReChargeableType() && session.gRechargeable && session.gRechargeChk)
+  if (session.gConnected && l.IsReChargeableType() && session.gRechargeable && fullyCharged)
     c.BEL = life;
   else if ((!session.gConnected || session.gBatteryLifeSet) && (l.RecorderNotSelected || settings.calculator.gBatt100))
     c.BEL = life;

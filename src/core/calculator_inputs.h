@@ -10,8 +10,9 @@
 namespace velmora {
 
 // The current recorder's values for the battery and memory calculator (the session's gCalcSetup
-// and gCalMinVersion), with the user's calculator choices.
-void InitCalculatorInputs(TDateTime startTime, const UserSettings& settings,
+// and gCalMinVersion), with the user's calculator choices. `fullyCharged`: the definition says a
+// rechargeable recorder's battery was charged full ("Fully Charged").
+void InitCalculatorInputs(TDateTime startTime, bool fullyCharged, const UserSettings& settings,
                           RecorderSession& session = ProgramSession());
 // The calculator's inputs of `session` when no recorder is selected; `now` is the start proposed.
 void ResetCalculatorInputs(TDateTime now, RecorderSession& session);

@@ -160,15 +160,13 @@ struct RecorderSession {
   // were made with.
   TCD_SET gCalcSetup;
   std::uint8_t gCalMinVersion = 1;
-  // Battery choices of the setup for this recorder: a recharge was checked, a battery life was set.
-  bool gRechargeChk = false, gBatteryLifeSet = false;
+  // Battery choice of the setup for this recorder: a battery life was set.
+  bool gBatteryLifeSet = false;
   // The calculators' memory size in bytes and memory choice (-1: none yet) when no recorder is
   // selected; the calculator parameters set them, a change of recorder type resets them.
   std::int32_t gCalcMemorySize = 87236, gCalcMemoryMode = -1;
-  // Retransmissions of the new definition's last battery run, and the transmission time the
-  // settings block prints for the transmitter (model 29) and the acoustic heart-rate model (44).
+  // Retransmissions of the new definition's last battery run.
   std::int32_t gCalcBlocks = 0;
-  TDateTime gTransmissionDateTime = 0;
   std::uint8_t gSatTagRunMode = 0;  // the satellite tag's run mode, kept from one estimate to the next
 
   // The timing of the sequence in gMidImage, as the conversion's clock reads it.

@@ -227,7 +227,8 @@ void acousticLines(std::string& out, const RegisterImage& image, std::string_vie
 
 void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image, std::string_view kind,
                                     bool heartDetails, bool noStartDelay, TDateTime startTime, TDateTime initTime,
-                                    const FormatSettings& fs, const RecorderSession& session) {
+                                    TDateTime transmissionTime, const FormatSettings& fs,
+                                    const RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger(session);
   const int t = l.TypeNr();
   const int fw = l.RecVersion();
@@ -240,7 +241,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
   Headers h = columnHeaders(image, l, first, session);
   line(out, "\tMeasurement start time     : " + TUtc::DateTimeToString(startTime, t, fs));
   if (t == KrestTxNr)
-    line(out, "\tTransmission time          : " + FormatDateTime("ddddd tt", session.gTransmissionDateTime, fs));
+    line(out, "\tTransmission time          : " + FormatDateTime("ddddd tt", transmissionTime, fs));
   line(out, "\t----------------------------------------------");
   line(out, "");
   line(out, "\tMeasurement settings:  [dd:hh:mm:ss] x number" + h.h1);

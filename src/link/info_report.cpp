@@ -136,7 +136,8 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
   if (HasOldSerialFirmware(t) && session.gType0OldSerial && pssm == 1) return r.save();
   r.line();
   std::string settings;
-  WriteMeasurementSettingsReport(settings, rid, "RIT", false, false, start, init, ctx.formats, *ctx.session);
+  WriteMeasurementSettingsReport(settings, rid, "RIT", false, false, start, init, ctx.transmissionTime, ctx.formats,
+                                 *ctx.session);
   AddTextLines(r, settings);
   if (IsGpsModel(t)) AddGpsReceiveCode(r, l, rid);
   return r.save();

@@ -14,6 +14,8 @@ struct ReportContext {
   FormatSettings formats = FormatSettings::Invariant();
   int datDecimalPoint = 1;
   RecorderSession* session = &ProgramSession();
+  // The transmission start defined for a telemetry transmitter; 0 when none is known.
+  TDateTime transmissionTime = 0;
 };
 
 }  // namespace velmora

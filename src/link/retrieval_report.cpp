@@ -163,7 +163,8 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
     AddTextLines(r, group);
   }
   std::string settings;
-  WriteMeasurementSettingsReport(settings, mid, "MIT", false, false, start, init, ctx.formats, *ctx.session);
+  WriteMeasurementSettingsReport(settings, mid, "MIT", false, false, start, init, ctx.transmissionTime, ctx.formats,
+                                 *ctx.session);
   AddTextLines(r, settings);
   if (IsGpsModel(t)) AddGpsReceiveCode(r, l, mid);
   if (TFeatureLogicLevel::Supported(l)) LogicLimit(r, session, l);

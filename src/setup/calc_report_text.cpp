@@ -41,6 +41,7 @@ TCalcReportContext ProgramReportContext(TDateTime now, const UserSettings& setti
   c.satTagSetup.RunMode = tag.RunMode;
   c.satTagSetup.ReleaseTime = tag.ReleaseTime;
   c.satTagSetup.StartBySaltwater = tag.SaltWaterSwitch;
+  c.transmissionTime = gMeasurementDefinition.gTransmissionDateTime;
   return c;
 }
 

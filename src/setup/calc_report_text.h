@@ -37,6 +37,8 @@ struct TCalcReportContext {
   bool nmsSimple = false;
   // The satellite tag's settings of the new definition (gSatTagSetup).
   TSatTagRegisterSettings satTagSetup{};
+  // The telemetry transmitter's transmission start of the new definition.
+  TDateTime transmissionTime = 0;
   // The session of the recorder; none: the program's.
   const RecorderSession* session = nullptr;
   const RecorderSession& recorderSession() const { return session ? *session : ProgramSession(); }
@@ -46,7 +48,8 @@ struct TCalcReportContext {
 // regional formats with the data-file decimal choice, the application title,
 // NmsSimple and the satellite tag's settings of the new definition
 // (gSatTagSetup, as the satellite-tag setup leaves it, with the run mode,
-// release time and saltwater start the encoder takes from the definition).
+// release time and saltwater start the encoder takes from the definition) and the
+// transmitter's transmission start of the definition.
 TCalcReportContext ProgramReportContext(TDateTime now, const UserSettings& settings,
                                         const RecorderSession& session = ProgramSession());
 

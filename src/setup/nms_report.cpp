@@ -86,7 +86,8 @@ TextLines NmsReportText(const TCalcReportContext& c, const TNmsCalcInputs& input
   if (IsSatelliteTagModel(r.type)) WriteSatelliteTagSettings(section, c.satTagSetup, 28, c.fs, c.recorderSession());
   // The report describes a definition not yet started: no start delay, and
   // the filter chosen for it.
-  WriteMeasurementSettingsReport(section, image, "NMS", true, true, setup.SDT, c.now, c.fs, c.recorderSession());
+  WriteMeasurementSettingsReport(section, image, "NMS", true, true, setup.SDT, c.now, c.transmissionTime, c.fs,
+                                 c.recorderSession());
   AppendCrLfText(out, section);
   if (IsGpsModel(r.type)) {
     out.push_back("\tGPS mesurements scheduled  : " + std::to_string(setup.NGPS));

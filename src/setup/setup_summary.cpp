@@ -308,7 +308,8 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
   out.emplace_back();
   // The start delay runs from the start from the PC to the measurement start.
   std::string section;
-  WriteMeasurementSettingsReport(section, image, "RDT", true, false, in.setup.SDT, start, c.fs, c.recorderSession());
+  WriteMeasurementSettingsReport(section, image, "RDT", true, false, in.setup.SDT, start, c.transmissionTime, c.fs,
+                                 c.recorderSession());
   AppendCrLfText(out, section);
   if (IsGpsModel(type)) GpsLines(out, in, image);
   if (ReportsErasedMemory(type)) {

@@ -28,7 +28,8 @@ TMBC_RES ProgramStartShell::EstimateBatteryAndMemory() {
 
 bool ProgramStartShell::WriteNmsReport(std::string& error) {
   try {
-    InitCalculatorInputs(gMeasurementDefinition.StartDateTime(), settings_, session_);
+    const TMeasurementDefinition& def = gMeasurementDefinition;
+    InitCalculatorInputs(def.StartDateTime(), def.gRechargeChk, settings_, session_);
     const TNmsReport report = WriteProgramNmsCalcReport(now(), ProgramDir(), settings_, session_);
     error = report.error.value_or("");
     return !report.error;

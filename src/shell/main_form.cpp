@@ -370,7 +370,6 @@ void TMainForm::ForgetRecorderFlags() {
   session.gMeasBytesCorrected = false;
   session.gEncodeFlag = true;
   session.gRechargeable = session.gOldFwCharged = false;
-  session.gRechargeChk = false;
   gMeasurementDefinition.gRechargeChk = false;
   settings_.sensorOptions.gTiltChk2 = settings_.sensorOptions.gTiltChb = false;
   gAskCalcParameters = true;

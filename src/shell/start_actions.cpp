@@ -130,7 +130,7 @@ bool DoStartNewSequence(StartActionHost& host, const TMeasurementDefinition& def
       if (!host.RetrieveAndConvert(flag) || !host.NoDataPending()) return false;
     }
   }
-  if (CurrentLogger().IsReChargeableType() && !host.RechargeQuestion()) return false;
+  if (CurrentLogger().IsReChargeableType() && !host.RechargeQuestion(def.gRechargeChk)) return false;
   if (flag.has_value()) {
     const std::string text =
         StartConfirmationText(def, CurrentLogger().TypeNr(), host.StartTimeText(def.StartDateTime()));

@@ -53,8 +53,12 @@ class StartActionHost {
   virtual bool DataRetrieved() = 0;
   // The retrieval offered before a start; true when it succeeded.
   virtual bool RetrieveAndConvert(std::optional<bool> flag) = 0;
-  // The recharge question of the rechargeable recorders; false stops the start.
-  virtual bool RechargeQuestion() { return true; }
+  // The recharge question of the rechargeable recorders, its box first as the definition's
+  // "Fully Charged" says; false stops the start.
+  virtual bool RechargeQuestion(bool fullyCharged) {
+    (void)fullyCharged;
+    return true;
+  }
   virtual std::string StartTimeText(TDateTime start) = 0;
   // The group step: false with the text when the recorder must be started in a group
   // and is not a member of the open one.

@@ -27,7 +27,7 @@ class RecorderRuleState : public test::CoreStateTest {
     box = std::make_shared<HeadlessMessageBox>();
     SetMessageBoxService(box);
     ProgramSession().gOorShow = true;
-    ProgramSession().gRechargeChk = ProgramSession().gBatteryLifeSet = ProgramSettings().calculator.gBatt100 = false;
+    ProgramSession().gBatteryLifeSet = ProgramSettings().calculator.gBatt100 = false;
     ProgramSession().gUseRbd = false;
     ProgramSession().gCalcSetup = {};
   }
@@ -110,7 +110,7 @@ TEST_F(RecorderRuleState, CalculatorInputsOfAConnectedRecorder) {
   RecorderSession& session = ProgramSession();
   UserSettings& settings = ProgramSettings();
   session.MBCalcResult.set(half);
-  InitCalculatorInputs(EncodeDate(2026, 12, 14), settings, session);
+  InitCalculatorInputs(EncodeDate(2026, 12, 14), false, settings, session);
   EXPECT_EQ(session.gCalcSetup.TotMEM, 130751);
   EXPECT_EQ(session.gCalcSetup.TLife, 46750);
   EXPECT_EQ(session.gCalcSetup.BEL, 23375);  // 46750 * 32768 / 65535, rounded
@@ -121,7 +121,7 @@ TEST_F(RecorderRuleState, CalculatorInputsOfAConnectedRecorder) {
   EXPECT_EQ(session.gCalMinVersion, 1);
   settings.calculator.gBatt100 = true;
   session.gBatteryLifeSet = true;
-  InitCalculatorInputs(0, settings, session);
+  InitCalculatorInputs(0, false, settings, session);
   EXPECT_EQ(session.gCalcSetup.BEL, 46750);
   l.RecorderNotSelected = true;
   ResetCalculatorInputs(EncodeDate(2026, 12, 14), session);

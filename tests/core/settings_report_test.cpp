@@ -38,7 +38,7 @@ class SettingsReport : public test::CoreStateTest {
   }
   static std::string report(std::string_view kind, bool heart, bool noDelay, TDateTime init = 0) {
     std::string out;
-    WriteMeasurementSettingsReport(out, ProgramSession().gMidImage, kind, heart, noDelay, kStart, init,
+    WriteMeasurementSettingsReport(out, ProgramSession().gMidImage, kind, heart, noDelay, kStart, init, 0,
                                    FormatSettings::Invariant());
     return out;
   }

@@ -115,7 +115,7 @@ TEST_F(StartUpTest, AFreshSessionForgetsTheCalculatorsLastRecorder) {
   SwitchSessionModel(ProgramSession(), QBXVessaNr);
   RecorderSession& session = ProgramSession();
   UserSettings& settings = ProgramSettings();
-  InitCalculatorInputs(EncodeDate(2026, 12, 14), settings, session);
+  InitCalculatorInputs(EncodeDate(2026, 12, 14), false, settings, session);
   session.gCalcMemoryMode = 1;
   settings.calculator.gBatt100 = true;
   ASSERT_NE(session.gCalcSetup.TotMEM, 0);

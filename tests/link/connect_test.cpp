@@ -403,7 +403,7 @@ TEST_F(ConnectTest, InformationReportsOfTheMainModels) {
     TDateTime start = 0;
     const TDateTime init = DecodeInitiationAndStartTime(ProgramSession().gRidImage, false, start);
     std::string settings;
-    WriteMeasurementSettingsReport(settings, ProgramSession().gRidImage, "RIT", false, false, start, init,
+    WriteMeasurementSettingsReport(settings, ProgramSession().gRidImage, "RIT", false, false, start, init, 0,
                                    FormatSettings::Invariant());
     std::string expected = Golden(c.golden + ".RIT");
     if (auto at = expected.find("{SETTINGS}\r\n"); at != std::string::npos)

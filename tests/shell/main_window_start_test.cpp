@@ -37,6 +37,10 @@
 #include "setup/start_sequence.h"
 #include "setup/ui/gps_interval_forms.h"
 #include "setup/ui/nms_base_form.h"
+#include "setup/ui/date_time_frame.h"
+#include "setup/ui/krest_pulse_frame.h"
+#include "setup/ui/single_interval_form.h"
+#include "setup/ui/telemetry_tx_form.h"
 #include "setup/ui/interval_choice_dialog.h"
 #include "setup/ui/remove_recorder_prompt.h"
 #include "setup/ui/sequence_number_dialog.h"
@@ -576,6 +580,63 @@ TEST_F(MainWindowStartTest, ARechargedBatteryIsStartedAsFull) {
   EXPECT_EQ(onRecorder[17 - 1], 255);
 }
 
+// "Fully Charged" ticked in the definition of a rechargeable recorder: the battery and memory
+// report reckons from a full battery, and the start's recharge question comes up with its box
+// ticked, so that its OK starts the recorder as full.
+TEST_F(MainWindowStartTest, FullyChargedInTheDefinitionIsTheBatteryOfTheReportAndTheStart) {
+  const test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2};
+  setup = r;
+  RegisterImage rid = test::RidFor(r);
+  rid[1] |= 0x80;            // rechargeable
+  rid.setWordAt(16, 30000);  // the battery at the last start, under half
+  test::SealSettings(rid, r);
+  ConnectingMainWindow::StartRecorder(r, rid, test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+  ASSERT_TRUE(ProgramSession().gRechargeable) << "the RID says so";
+  recorder->SetFlash(512).SetUsed(0, 2);  // the smart erase finds the blocks in use
+  SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
+  timeouts.readIntervalMs = 100;
+  link.Form2.ComPort.setTimeouts(timeouts);
+
+  window->askSingleOrMultiple = [] { return 1; };
+  bool offered = false;
+  test::WhenShown<TDefNMSForm>([&](TDefNMSForm& form) {
+    offered = !form.FullyChargedCheckBox()->isHidden();
+    form.FullyChargedCheckBox()->setChecked(true);
+    form.StartTimeConfigFrame()->SetDateTime(window->startOptions.now() + 10.0 / 1440);
+    form.OKBtn2()->click();
+    if (form.isVisible()) {
+      ADD_FAILURE() << "the definition was refused";
+      form.reject();
+    }
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  ASSERT_TRUE(offered) << "the box of a rechargeable recorder";
+  const auto report = test::FileLines(window->mainForm()->NMSPath / (CurrentLogger().RecorderName + ".NMS"));
+  const std::string label = "\tBattery energy at initiation (%): ";
+  const auto atInit = std::find_if(report.begin(), report.end(), [&](const std::string& l) { return l.starts_with(label); });
+  ASSERT_NE(atInit, report.end()) << ::testing::PrintToString(report);
+  std::string percent = atInit->substr(label.size());
+  std::replace(percent.begin(), percent.end(), ',', '.');  // the data files' decimal mark
+  EXPECT_EQ(percent, "100.0") << "a full battery";
+
+  int questions = 0;
+  bool ticked = false;
+  test::WhenShown<TRechargeForm>([&](TRechargeForm& form) {
+    ++questions;
+    ticked = form.IsFullyRechargedChk()->isChecked();
+    form.OkBt()->click();
+  });
+  User user;
+  ASSERT_TRUE(window->DoStartNewSequence(true)) << window->startLines().join('\n').toStdString();
+  EXPECT_EQ(questions, 1);
+  EXPECT_TRUE(ticked) << "the question shows what the definition said";
+  const auto onRecorder = recorder->Registers();
+  EXPECT_EQ(onRecorder[16 - 1], 255) << "a full battery";
+  EXPECT_EQ(onRecorder[17 - 1], 255);
+}
+
 // The start reckons the battery it writes from the RID like the connection did, and tells
 // the user, as the connection did, that the RID's bytes-used count is beyond the memory.
 TEST_F(MainWindowStartTest, ABytesUsedCountBeyondTheMemoryIsToldWhenTheStartReckonsTheBattery) {
@@ -653,6 +714,63 @@ TEST_F(MainWindowStartTest, TheIntervalQuestionOffersSingleOrMultipleIntervals) 
 
   window->mainForm()->SelectRecorderType(PTHessalNr, false);  // one interval only: not asked
   EXPECT_EQ(window->AskSingleOrMultiple(), 1);
+}
+
+// The telemetry transmitter, which this edition lists beside its own models in production
+// mode only; its dialog offers the transmission time there.
+class TransmitterStartTest : public MainWindowStartTest {
+ protected:
+  void SetUp() override {
+    MainWindowStartTest::SetUp();
+    RArrayOfLoggerType models = VelmoraValidLoggerTypes();
+    models.push_back(KrestTxNr);
+    StartApplication(models, atVelmora, ProgramSession(), ProgramSettings());
+    ProgramSession().gProductionMode = true;
+  }
+  void TearDown() override {
+    ProgramSession().gProductionMode = false;
+    delete &TKrestTxPulseConfigFrame::GetFrame();
+    delete &TDefNMSKrestForm::OwnPulseFrame();
+    MainWindowStartTest::TearDown();
+  }
+};
+
+// The transmission time chosen in the transmitter's dialog is the one its battery and memory
+// report and the summary of its start tell, as the recorder is given it.
+TEST_F(TransmitterStartTest, TheReportsTellTheTransmissionTimeOfTheDefinition) {
+  StartRecorder({.type = KrestTxNr, .firmware = sim::SimModelFor(KrestTxNr).firmware, .serial = 1234, .pssm = 2});
+  window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+
+  window->askSingleOrMultiple = [] { return 1; };
+  bool shown = false;
+  test::WhenShown<TDefNMSKrestForm>([&](TDefNMSKrestForm& form) {
+    shown = true;
+    form.StartTimeConfigFrame()->SetDateTime(window->startOptions.now() + 10.0 / 1440);
+    form.TransmissionTimeConfig()->SetDateTime(EncodeDateTime({2027, 1, 20}, {9, 15, 0, 0}));
+    form.OKBtn2()->click();
+    if (form.isVisible()) {
+      ADD_FAILURE() << "the definition was refused";
+      form.reject();
+    }
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  ASSERT_TRUE(shown) << "the transmitter's own dialog";
+  const std::string line = "\tTransmission time          : 2027-01-20 09:15:00";
+  const auto report = test::FileLines(window->mainForm()->NMSPath / (CurrentLogger().RecorderName + ".NMS"));
+  EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << ::testing::PrintToString(report);
+
+  User user;
+  window->action(MenuId::RecorderStart)->trigger();
+  ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+      << window->startLines().join('\n').toStdString() << Said();
+  const auto summary = test::FileLines(ProgramSession().gRecorderFileBase + ".RDT");
+  EXPECT_NE(std::find(summary.begin(), summary.end(), line), summary.end()) << ::testing::PrintToString(summary);
+  // 20 Jan 2027 09:15 in BCD, registers 139 to 143 of the recorder.
+  const uint8_t bcd[] = {0x27, 0x01, 0x20, 0x09, 0x15};
+  const auto onRecorder = recorder->Registers();
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(onRecorder[139 + i - 1], bcd[i]) << "register " << 139 + i;
 }
 
 class MainWindowRestoreTest : public MainWindowStartTest {

@@ -94,7 +94,8 @@ class WindowDefineHost : public DefineActionHost {
   // told to the user; the report is then not shown.
   std::string WriteNmsCalcReport() override {
     try {
-      InitCalculatorInputs(gMeasurementDefinition.StartDateTime(), window_.settings(), window_.session());
+      const TMeasurementDefinition& def = gMeasurementDefinition;
+      InitCalculatorInputs(def.StartDateTime(), def.gRechargeChk, window_.settings(), window_.session());
       // The wait before the start is reckoned by the clock the dialog measured the start against.
       const auto& clock = window_.startOptions.now;
       return WriteProgramNmsCalcReport(clock ? clock() : Now(), form_.Dir, window_.settings(), window_.session())
@@ -130,11 +131,11 @@ class WindowStartHost : public StartActionHost {
   bool RetrieveAndConvert(std::optional<bool> flag) override { return window_.DoRetrieveAndConvert(flag); }
   // The recharge question of a recorder whose RID says rechargeable: its answer is what
   // the start writes as the battery level.
-  bool RechargeQuestion() override {
+  bool RechargeQuestion(bool fullyCharged) override {
     if (!session_.gRechargeable) return true;
     const auto& clock = window_.startOptions.now;
     const TMBC_RES estimate = EstimateBeforeStart(session_, clock ? clock() : Now());
-    bool charged = session_.gRechargeChk;
+    bool charged = fullyCharged;
     session_.MBCalcResult.setBatteryFullyCharged(charged);
     TRechargeForm dialog(&window_);
     if (!dialog.Execute(int(estimate.BNP / 10.0), charged)) return false;
