@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ReadRegisterFile(file, type, image)) {
     std::string report;
     try {
-      WriteMeasurementSettingsReport(report, image, "RIT", true, false, 45000, 45000, FormatSettings::Invariant());
+      WriteMeasurementSettingsReport(report, image, "RIT", true, false, 45000, 45000, 45010,
+                                     FormatSettings::Invariant());
     } catch (const std::exception&) {
       // A setting the report cannot describe is told, not drawn.
     }
