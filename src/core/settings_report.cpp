@@ -240,8 +240,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
   const Slot first = readSlot(image, 1, t, fw);
   Headers h = columnHeaders(image, l, first, session);
   line(out, "\tMeasurement start time     : " + TUtc::DateTimeToString(startTime, t, fs));
-  if (t == KrestTxNr)
-    line(out, "\tTransmission time          : " + FormatDateTime("ddddd tt", transmissionTime, fs));
+  if (t == KrestTxNr) line(out, "\tTransmission time          : " + FormatDateTime("ddddd tt", transmissionTime, fs));
   line(out, "\t----------------------------------------------");
   line(out, "");
   line(out, "\tMeasurement settings:  [dd:hh:mm:ss] x number" + h.h1);

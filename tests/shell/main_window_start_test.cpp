@@ -615,7 +615,8 @@ TEST_F(MainWindowStartTest, FullyChargedInTheDefinitionIsTheBatteryOfTheReportAn
   ASSERT_TRUE(offered) << "the box of a rechargeable recorder";
   const auto report = test::FileLines(window->mainForm()->NMSPath / (CurrentLogger().RecorderName + ".NMS"));
   const std::string label = "\tBattery energy at initiation (%): ";
-  const auto atInit = std::find_if(report.begin(), report.end(), [&](const std::string& l) { return l.starts_with(label); });
+  const auto atInit =
+      std::find_if(report.begin(), report.end(), [&](const std::string& l) { return l.starts_with(label); });
   ASSERT_NE(atInit, report.end()) << ::testing::PrintToString(report);
   std::string percent = atInit->substr(label.size());
   std::replace(percent.begin(), percent.end(), ',', '.');  // the data files' decimal mark
