@@ -187,6 +187,27 @@ class MainWindowStartTest : public ::testing::Test, protected test::ConnectingMa
     ASSERT_FALSE(s.shown.empty()) << "the recharge question was asked";
   }
 
+  // Defines the recorder from the menu in its dialog `Form`, single interval: the start goes ten
+  // minutes ahead, `choose` sets what the test asks for, and OK. False when the dialog did not
+  // come up.
+  template <typename Form, typename Choose>
+  bool DefineFromMenu(Choose choose) {
+    window->askSingleOrMultiple = [] { return 1; };
+    bool shown = false;
+    test::WhenShown<Form>([&](Form& form) {
+      shown = true;
+      form.StartTimeConfigFrame()->SetDateTime(window->startOptions.now() + 10.0 / 1440);
+      choose(form);
+      form.OKBtn2()->click();
+      if (form.isVisible()) {
+        ADD_FAILURE() << "the definition was refused";
+        form.reject();
+      }
+    });
+    window->action(MenuId::RecorderDefine)->trigger();
+    return shown;
+  }
+
   std::vector<std::string> Captions(std::size_t from) const {
     std::vector<std::string> captions;
     const auto shown = boxes->Presented();
@@ -599,19 +620,11 @@ TEST_F(MainWindowStartTest, FullyChargedInTheDefinitionIsTheBatteryOfTheReportAn
   timeouts.readIntervalMs = 100;
   link.Form2.ComPort.setTimeouts(timeouts);
 
-  window->askSingleOrMultiple = [] { return 1; };
   bool offered = false;
-  test::WhenShown<TDefNMSForm>([&](TDefNMSForm& form) {
+  ASSERT_TRUE(DefineFromMenu<TDefNMSForm>([&](TDefNMSForm& form) {
     offered = !form.FullyChargedCheckBox()->isHidden();
     form.FullyChargedCheckBox()->setChecked(true);
-    form.StartTimeConfigFrame()->SetDateTime(window->startOptions.now() + 10.0 / 1440);
-    form.OKBtn2()->click();
-    if (form.isVisible()) {
-      ADD_FAILURE() << "the definition was refused";
-      form.reject();
-    }
-  });
-  window->action(MenuId::RecorderDefine)->trigger();
+  }));
   ASSERT_TRUE(offered) << "the box of a rechargeable recorder";
   const auto report = test::FileLines(window->mainForm()->NMSPath / (CurrentLogger().RecorderName + ".NMS"));
   const std::string label = "\tBattery energy at initiation (%): ";
@@ -744,20 +757,9 @@ TEST_F(TransmitterStartTest, TheReportsTellTheTransmissionTimeOfTheDefinition) {
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected) << Said();
 
-  window->askSingleOrMultiple = [] { return 1; };
-  bool shown = false;
-  test::WhenShown<TDefNMSKrestForm>([&](TDefNMSKrestForm& form) {
-    shown = true;
-    form.StartTimeConfigFrame()->SetDateTime(window->startOptions.now() + 10.0 / 1440);
+  ASSERT_TRUE(DefineFromMenu<TDefNMSKrestForm>([](TDefNMSKrestForm& form) {
     form.TransmissionTimeConfig()->SetDateTime(EncodeDateTime({2027, 1, 20}, {9, 15, 0, 0}));
-    form.OKBtn2()->click();
-    if (form.isVisible()) {
-      ADD_FAILURE() << "the definition was refused";
-      form.reject();
-    }
-  });
-  window->action(MenuId::RecorderDefine)->trigger();
-  ASSERT_TRUE(shown) << "the transmitter's own dialog";
+  })) << "the transmitter's own dialog";
   const std::string line = "\tTransmission time          : 2027-01-20 09:15:00";
   const auto report = test::FileLines(window->mainForm()->NMSPath / (CurrentLogger().RecorderName + ".NMS"));
   EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << ::testing::PrintToString(report);
