@@ -187,6 +187,18 @@ class MainWindowStartTest : public ::testing::Test, protected test::ConnectingMa
     ASSERT_FALSE(s.shown.empty()) << "the recharge question was asked";
   }
 
+  // Connects the rechargeable recorder started before, from the menu, and readies its start:
+  // the smart erase finds blocks in use, and the reads wait out the erase.
+  void ConnectRechargeable() {
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+    ASSERT_TRUE(ProgramSession().gRechargeable) << "the RID says so";
+    recorder->SetFlash(512).SetUsed(0, 2);
+    SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
+    timeouts.readIntervalMs = 100;
+    link.Form2.ComPort.setTimeouts(timeouts);
+  }
+
   // Defines the recorder from the menu in its dialog `Form`, single interval: the start goes ten
   // minutes ahead, `choose` sets what the test asks for, and OK. False when the dialog did not
   // come up.
@@ -574,13 +586,7 @@ TEST_F(MainWindowStartTest, TheSummaryOfAConductivityVariantHeadsItsCyclesAsTheR
 
 TEST_F(MainWindowStartTest, ARechargedBatteryIsStartedAsFull) {
   StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2}, true);
-  window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
-  ASSERT_TRUE(ProgramSession().gRechargeable) << "the RID says so";
-  recorder->SetFlash(512).SetUsed(0, 2);  // the smart erase finds the blocks in use
-  SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
-  timeouts.readIntervalMs = 100;
-  link.Form2.ComPort.setTimeouts(timeouts);
+  ASSERT_NO_FATAL_FAILURE(ConnectRechargeable());
   gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
   int questions = 0;
   QTimer recharged;  // the user checks the box and presses OK
@@ -612,13 +618,7 @@ TEST_F(MainWindowStartTest, FullyChargedInTheDefinitionIsTheBatteryOfTheReportAn
   rid.setWordAt(16, 30000);  // the battery at the last start, under half
   test::SealSettings(rid, r);
   ConnectingMainWindow::StartRecorder(r, rid, test::RamFor(r));
-  window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
-  ASSERT_TRUE(ProgramSession().gRechargeable) << "the RID says so";
-  recorder->SetFlash(512).SetUsed(0, 2);  // the smart erase finds the blocks in use
-  SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
-  timeouts.readIntervalMs = 100;
-  link.Form2.ComPort.setTimeouts(timeouts);
+  ASSERT_NO_FATAL_FAILURE(ConnectRechargeable());
 
   bool offered = false;
   ASSERT_TRUE(DefineFromMenu<TDefNMSForm>([&](TDefNMSForm& form) {
