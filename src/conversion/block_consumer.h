@@ -33,17 +33,23 @@ class BlockConsumer {
 
   Block& Filling() { return *filling_; }
 
+  using BlockPtr = std::unique_ptr<Block>;
+
   // The filling block to the taking side, a free one in its place.
-  void HandOver() {
+  void HandOver() { filling_ = Exchange(std::move(filling_)); }
+
+  // A block filled elsewhere to the taking side, in its turn after the blocks before it; a
+  // free one back. The caller keeps the blocks of other threads in order.
+  BlockPtr Exchange(BlockPtr full) {
     Rethrow();
-    if (!full_.Push(std::move(filling_))) Rethrow();
+    if (!full_.Push(std::move(full))) Rethrow();
     std::optional<BlockPtr> next = free_.Pop();
     if (!next) {
       Rethrow();
       // Closed without an error: only the destructor does that, and nothing is added after it.
       next = std::make_unique<Block>();
     }
-    filling_ = std::move(*next);
+    return std::move(*next);
   }
 
   // Lets the taking side take what is left and ends its thread; rethrows its error.
@@ -61,8 +67,6 @@ class BlockConsumer {
   }
 
  private:
-  using BlockPtr = std::unique_ptr<Block>;
-
   void Rethrow() {
     if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(error_);
   }

@@ -16,6 +16,7 @@
 #include "core/model_table.h"
 #include "core/per_model_tables.h"
 #include "platform/processors.h"
+#include "conversion/formula_lane.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
@@ -298,9 +299,18 @@ void ConversionPass::Loop() {
   MeasurementFinisher* finisher = processors < 4 || SelectsPrimarySecondary()
                                       ? nullptr
                                       : decoder_->FinishesOnStage(*io_, !SkipsTemperature());
+  // A second lane of formulas where no formula state carries from one measurement to the
+  // next, given processors for it besides the decoding, storing and echo threads.
+  std::vector<std::unique_ptr<FormulaLane>> lanes;
+  if (finisher != nullptr) {
+    lanes.push_back(std::make_unique<FormulaLane>(*io_));
+    if (processors >= 6 && FormulasStandAlone()) lanes.push_back(std::make_unique<FormulaLane>(*io_, *lanes[0]));
+  }
+  std::vector<FormulaLane*> laneThreads;
+  for (const auto& lane : lanes) laneThreads.push_back(lane.get());
   StoringStage storing(rows_, result_.statistics);
   std::optional<StoringStage> formulas;
-  if (finisher != nullptr) formulas.emplace(rows_, result_.statistics, &storing);
+  if (finisher != nullptr) formulas.emplace(storing, laneThreads);
   StoringStage& stage = formulas ? *formulas : storing;
   storing.FinishMeasurementsWith(finisher);
   stage.FinishMeasurementsWith(finisher);
@@ -336,6 +346,7 @@ void ConversionPass::Loop() {
   }
   stage.Finish();
   if (finisher != nullptr) finisher->Flush();
+  for (size_t i = 1; i < lanes.size(); ++i) lanes[i]->AddCountsTo(*lanes[0], stage.LatestLane() == i);
   dac_->FinishLayout();
   clock_->PublishConvertedSeconds(&ctx_.measDuration1Seconds);
   clock_->MakeTexts(true);
@@ -345,6 +356,15 @@ void ConversionPass::Loop() {
 bool ConversionPass::SkipsTemperature() const {
   const ConversionRecorder& rec = job_.recorder;
   return SkipsTemperatureStep(rec.typeNr, rec.recVersion) || (ctx_.recorder.SubTypeActive && rec.sensorMode == 2);
+}
+
+// Whether each measurement's formulas stand alone: no out-of-range replacement by the last
+// good value, no dive shift and no frozen temperature reference, so that blocks of
+// measurements may be worked out side by side and their counters added.
+bool ConversionPass::FormulasStandAlone() const {
+  const OorSettings& oor = ctx_.oor;
+  return oor.gOorDvMode != kOorLastGood && oor.gOorUvMode != kOorLastGood && !job_.settings.gEnabledTSD &&
+         !ctx_.settings.gUseFreeze;
 }
 
 bool ConversionPass::SelectsPrimarySecondary() const {

@@ -42,6 +42,7 @@ class ConversionPass {
   bool SkipsTemperature() const;
   // Some slot of the pass's interval settings takes primary/secondary records.
   bool SelectsPrimarySecondary() const;
+  bool FormulasStandAlone() const;
   void RecordLoop();
   void EndOfPass();
   void ClosingPressureRow();

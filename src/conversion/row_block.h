@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/date_time.h"
@@ -29,6 +30,7 @@ struct RowBlock {
   std::vector<long double> statistics;
   std::vector<StagedMeasurement> measurements;
   std::vector<FinishedMeasurement> finished;
+  std::string oorLines;  // the out-of-range lines the formulas made of the block's measurements
   size_t items = 0;  // of all kinds: a block is full by these
 
   void AddRow(ConvFileKind kind, int number, std::span<const double> rowValues, TDateTime when) {
@@ -69,6 +71,7 @@ struct RowBlock {
     statistics.clear();
     measurements.clear();
     finished.clear();
+    oorLines.clear();
     items = 0;
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "core/cache_line.h"
 #include "core/date_time.h"
@@ -10,8 +11,8 @@ namespace velmora {
 // A measurement whose record the decoding thread has read and whose clock it has moved, handed
 // on with its counts to a thread of formulas while the decoding thread reads the next records;
 // a storing thread behind that one stores its rows. The formulas' state (the out-of-range
-// corrections, the temperature reference, the dive shift) lives on the formula thread alone, so
-// the measurements go through it in record order as before.
+// corrections, the temperature reference, the dive shift) lives on a formula lane; where it
+// carries from one measurement to the next, one lane takes every measurement in record order.
 struct StagedMeasurement {
   int measNr = 0;       // of the measurement
   int countMeasNr = 0;  // the number the temperature count was read under (the dive shift's)
@@ -43,13 +44,19 @@ struct FinishedMeasurement {
 };
 static_assert(sizeof(FinishedMeasurement) <= kCacheLine);
 
+class FormulaLane;
+
 // What a decoder leaves to the threads behind it: the formulas and out-of-range lines of its
-// measurements on one, their rows and statistics on the next, each in record order.
+// measurements on one or more formula lanes, their rows, statistics and out-of-range lines on
+// the storing thread, each in record order.
 class alignas(kCacheLine) MeasurementFinisher {
  public:
   virtual ~MeasurementFinisher() = default;
-  virtual void Finish(const StagedMeasurement& m, FinishedMeasurement& done) = 0;
+  // On the lane's thread; the lane's state is the formulas' state.
+  virtual void Finish(FormulaLane& lane, const StagedMeasurement& m, FinishedMeasurement& done) = 0;
   virtual void Store(const FinishedMeasurement& done) = 0;
+  // The out-of-range lines of a block's measurements, on the storing thread in record order.
+  virtual void StoreLines(std::string_view lines) = 0;
   // Writes what it kept back of its outputs; called once the threads behind the decoder are
   // done with every measurement.
   virtual void Flush() {}

@@ -32,6 +32,8 @@ class alignas(kCacheLine) TemperatureSteps {
   TemperatureSteps(FormulaContext& ctx, ConversionOor& oor, const Options& options)
       : ctx_(ctx), oor_(oor), o_(options) {}
 
+  const Options& Settings() const { return o_; }
+
   void ConvertTemperature1(int measNr) { Convert(measNr, t1, gTempDvOor1); }
   void ConvertTemperature2(int measNr) { Convert(measNr, t2, gTempDvOor2); }
   // Temperature and pressure of channel 1 together.

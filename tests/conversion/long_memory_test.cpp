@@ -5,12 +5,14 @@
 // P = 0.001·count bar plus the drift, one measurement a minute from 02.01.2024 12:00:00.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "conversion/conversion_entry.h"
@@ -166,6 +168,66 @@ TEST_F(LongMemoryTest, ReplacementsDriftAndLogFollowTheRecords) {
         job.settings.gPressDriftRate = 1e-6L;  // bar a second: 1.2 bar over the memory
       },
       [&](const fs::path& folder, const ConversionResult& r) { ExpectRecordsFollowed(folder, records, r); });
+}
+
+// Where no correction carries from one measurement to the next, blocks of measurements may be
+// worked out side by side: the out-of-range lines still follow the records in their order, and
+// the counters add up to every value out of range in the memory.
+TEST_F(LongMemoryTest, LinesAndCountersOfBlocksWorkedOutSideBySide) {
+  // Blocks enough for every formula thread, within January as Stamp writes it.
+  const std::vector<Record> records = Records(40000);
+  ConvertBothWays(
+      records,
+      [](ConversionJob& job) {
+        // A reconversion's limits: those of an upload come from the recorder.
+        job.isReconvert = true;
+        job.range.isReconversion = true;
+        job.clock.isReconversion = true;
+        job.clock.gReconAllMeas = true;
+        job.oor.gOorLimitSet = 1;  // counts 50 to 4050
+        job.oor.gOorDvMode = kOorViolatedLimit;
+      },
+      [&](const fs::path& folder, const ConversionResult& r) {
+        const std::vector<std::vector<std::string>> dab = Rows(folder / "M123.DAB");
+        const std::vector<std::vector<std::string>> dat = Rows(folder / "M123.DAT");
+        ASSERT_GT(dab.size(), records.size() - 5);
+        ASSERT_EQ(dat.size(), dab.size());
+        std::vector<std::string> expectedLog;
+        for (size_t i = 0; i < dab.size(); ++i) {
+          const int n = static_cast<int>(i) + 1;
+          const int t = std::stoi(dab[i][2]), p = std::stoi(dab[i][3]);
+          // A count out of range is replaced by the limit it passed.
+          const int tLimit = std::clamp(t, 50, 4050), pLimit = std::clamp(p, 50, 4050);
+          ASSERT_NEAR(std::stod(dat[i][2]), -5 + 0.01 * tLimit, 0.0006) << "measurement " << n;
+          ASSERT_NEAR(std::stod(dat[i][3]), 0.001 * pLimit, 0.0051) << "measurement " << n;  // two decimals
+          for (const auto& [channel, count, limit] : {std::tuple{"Temp", t, tLimit}, std::tuple{"Press", p, pLimit}}) {
+            if (limit == count) continue;
+            expectedLog.push_back("\t" + std::to_string(n) + "\t" + Stamp(n, "24") + "\t" + channel + "\t" +
+                                  std::to_string(count) + "\tDV-" + (count < 50 ? "min" : "max") + "  \t" +
+                                  std::to_string(limit));
+          }
+        }
+        EXPECT_GT(expectedLog.size(), 55u);
+        std::vector<std::string> log;
+        std::vector<std::string> summary;
+        for (const std::string& line : test::FileLines(folder / "M123.OOR")) {
+          if (line.find("\tTemp\t") != std::string::npos || line.find("\tPress\t") != std::string::npos)
+            log.push_back(line);
+          if (line.find("DV-OORS") != std::string::npos) summary.push_back(line);
+        }
+        EXPECT_EQ(log, expectedLog);
+        // The temperature's counters, then the pressure's.
+        std::vector<std::string> expectedSummary;
+        for (const char* channel : {"\tTemp\t", "\tPress\t"}) {
+          const auto lines = std::count_if(expectedLog.begin(), expectedLog.end(), [&](const std::string& line) {
+            return line.find(channel) != std::string::npos;
+          });
+          expectedSummary.push_back("\tDV-OORS detected :  " + std::to_string(lines));
+          expectedSummary.push_back("\tDV-OORS corrected:  " + std::to_string(lines));
+        }
+        EXPECT_EQ(summary, expectedSummary);
+        EXPECT_EQ(r.gOorCountDV, static_cast<int>(expectedLog.size()));
+      });
 }
 
 // The pressure corrected for the temperature, with constants that move it: the same to the last

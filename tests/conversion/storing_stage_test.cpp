@@ -1,9 +1,12 @@
 // The storing stage stores a pass's rows and statistics on a thread of its own, alone or behind
-// a stage in front: the data file and the statistics come out as if the rows had been stored
-// one by one, and an error of the storing side reaches the decoding side unchanged.
+// a stage in front of one or two threads: the data file and the statistics come out as if the
+// rows had been stored one by one, and an error of the storing side reaches the decoding side
+// unchanged.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -47,10 +50,10 @@ class StoringStageTest : public velmora::test::DataFixture {
     }
   }
 
-  enum class Way { Direct, Stage, TwoStages };
+  enum class Way { Direct, Stage, TwoStages, TwoLanes };
 
   // The data file's bytes and the statistics of the rows, stored directly, through a stage, or
-  // through a stage in front of another.
+  // through a stage in front of another, with one thread or two taking turns.
   std::string Store(const std::string& name, Way way, TChannelStatistics& statistics) {
     TData d(env);
     Prepare(d, name);
@@ -63,7 +66,9 @@ class StoringStageTest : public velmora::test::DataFixture {
     } else {
       StoringStage behind(rows, statistics);
       std::optional<StoringStage> front;
-      if (way == Way::TwoStages) front.emplace(rows, statistics, &behind);
+      const std::array<FormulaLane*, 2> lanes{};
+      if (way == Way::TwoStages) front.emplace(behind, std::span(lanes).first(1));
+      if (way == Way::TwoLanes) front.emplace(behind, lanes);
       StoringStage& stage = front ? *front : behind;
       rows.StoreThrough(&stage);
       Feed(rows, statistics, &stage);
@@ -80,7 +85,7 @@ TEST_F(StoringStageTest, StagedRowsAndStatisticsMatchDirectOnes) {
   TChannelStatistics direct;
   const std::string directBytes = Store("direct.dat", Way::Direct, direct);
   ASSERT_FALSE(directBytes.empty());
-  for (const Way way : {Way::Stage, Way::TwoStages}) {
+  for (const Way way : {Way::Stage, Way::TwoStages, Way::TwoLanes}) {
     TChannelStatistics staged;
     EXPECT_EQ(Store("staged.dat", way, staged), directBytes);
     EXPECT_EQ(staged.gStatCount[1], kRows);
@@ -114,22 +119,27 @@ TEST_F(StoringStageTest, AStoringErrorReachesTheDecodingSide) {
   EXPECT_EQ(statistics.gStatCount[1], 0);
 }
 
-// The stage behind fails; the stage in front gets its error at a hand-over and passes it on.
+// The stage behind fails; the stage in front gets its error at a hand-over and passes it on,
+// with one thread in front or two taking turns.
 TEST_F(StoringStageTest, AnErrorOfTheStageBehindReachesTheDecodingSide) {
-  TChannelStatistics statistics;
-  DataSetRows rows;
-  StoringStage behind(rows, statistics);
-  StoringStage front(rows, statistics, &behind);
-  std::string message;
-  try {
-    front.AddStatistic(13, 1, 1.0L);
-    for (int i = 0; i < kRows; ++i) front.AddStatistic(1, 1, 1.0L);
-    front.Finish();
-  } catch (const std::out_of_range& e) {
-    message = e.what();
+  const std::array<FormulaLane*, 2> lanes{};
+  for (const size_t threads : {1u, 2u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads in front");
+    TChannelStatistics statistics;
+    DataSetRows rows;
+    StoringStage behind(rows, statistics);
+    StoringStage front(behind, std::span(lanes).first(threads));
+    std::string message;
+    try {
+      front.AddStatistic(13, 1, 1.0L);
+      for (int i = 0; i < kRows; ++i) front.AddStatistic(1, 1, 1.0L);
+      front.Finish();
+    } catch (const std::out_of_range& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, "Range check error");
+    EXPECT_EQ(statistics.gStatCount[1], 0);
   }
-  EXPECT_EQ(message, "Range check error");
-  EXPECT_EQ(statistics.gStatCount[1], 0);
 }
 
 // A pass that fails on its decoding side leaves the stage without Finish: it ends its thread
@@ -142,11 +152,14 @@ TEST_F(StoringStageTest, AStageLeftWithoutFinishEndsItsThread) {
     for (int i = 0; i < kRows; ++i) stage.AddStatistic(1, 1, 1.0L);
   }
   EXPECT_LE(statistics.gStatCount[1], kRows);
-  TChannelStatistics chained;
-  {
-    StoringStage behind(rows, chained);
-    StoringStage front(rows, chained, &behind);
-    for (int i = 0; i < kRows; ++i) front.AddStatistic(1, 1, 1.0L);
+  const std::array<FormulaLane*, 2> lanes{};
+  for (const size_t threads : {1u, 2u}) {
+    TChannelStatistics chained;
+    {
+      StoringStage behind(rows, chained);
+      StoringStage front(behind, std::span(lanes).first(threads));
+      for (int i = 0; i < kRows; ++i) front.AddStatistic(1, 1, 1.0L);
+    }
+    EXPECT_LE(chained.gStatCount[1], kRows);
   }
-  EXPECT_LE(chained.gStatCount[1], kRows);
 }

@@ -8,34 +8,39 @@
 #include "conversion/decoders/decoder_makers.h"
 #include "conversion/temperature_pressure.h"
 #include "data/data_set.h"
+#include "conversion/formula_lane.h"
 #include "conversion/staged_outputs.h"
 
 namespace velmora {
 namespace {
 
-// The temperature-corrected pressure of channel 1's count for measurement `measNr`.
-TTemperatureCorrectPressure CorrectedPressure(PassIo& io, uint16_t count, int measNr) {
-  FormulaContext& ctx = io.ctx;
-  const TemperatureSteps& steps = io.steps;
+// The temperature-corrected pressure of channel 1's count for measurement `measNr`, by the
+// formula state given.
+TTemperatureCorrectPressure CorrectedPressure(FormulaContext& ctx, const TemperatureSteps& steps, ConversionOor& oor,
+                                              const ConversionJob& job, uint16_t count, int measNr) {
   const long double ref = GetTemperatureReference(ctx, steps.t1.sample.Reference, measNr, ctx.settings.gUseFreeze);
   return TemperatureCorrectPressure(ctx, count, ctx.cal.gPressCalTemp, ref, steps.gTempDvOor1, ctx.cal.gCalTempRef,
-                                    ctx.cal.gCalPres, io.job.isReconvert, io.job.offsetAdjustPress, io.oor.OOR_Press);
+                                    ctx.cal.gCalPres, job.isReconvert, job.offsetAdjustPress, oor.OOR_Press);
 }
 
-// A measurement's temperature and pressure with their out-of-range lines on the formula
-// thread, its rows and statistics on the storing thread. Only where no pasteurisation column
-// follows.
+TTemperatureCorrectPressure CorrectedPressure(PassIo& io, uint16_t count, int measNr) {
+  return CorrectedPressure(io.ctx, io.steps, io.oor, io.job, count, measNr);
+}
+
+// A measurement's temperature and pressure with their out-of-range lines on a formula lane,
+// its rows and statistics on the storing thread. Only where no pasteurisation column follows.
 class TpFinisher final : public MeasurementFinisher {
  public:
-  explicit TpFinisher(PassIo& io) : io_(io), out_(io) {}
+  explicit TpFinisher(PassIo& io) : out_(io) {}
 
-  void Finish(const StagedMeasurement& m, FinishedMeasurement& done) override {
-    const TemperatureChannel& t = out_.Temperature(m);
-    io_.ctx.measDuration1Seconds = m.seconds;
-    const TTemperatureCorrectPressure p = CorrectedPressure(io_, m.pressureCount, m.measNr);
+  void Finish(FormulaLane& lane, const StagedMeasurement& m, FinishedMeasurement& done) override {
+    const TemperatureChannel& t = lane.Temperature(m);
+    lane.Ctx().measDuration1Seconds = m.seconds;
+    const TTemperatureCorrectPressure p =
+        CorrectedPressure(lane.Ctx(), lane.Steps(), lane.Oor(), lane.Job(), m.pressureCount, m.measNr);
     done.writesRow = m.writesRow;
     if (!m.writesRow) return;
-    if ((t.dvCode | t.uvCode | p.POOR_DV | p.POOR_UV) != 0) Log(m, t, p);
+    if ((t.dvCode | t.uvCode | p.POOR_DV | p.POOR_UV) != 0) Log(lane, m, t, p);
     done.measNr = m.measNr;
     done.plain = m.plain;
     done.milliseconds = m.milliseconds;
@@ -45,6 +50,7 @@ class TpFinisher final : public MeasurementFinisher {
     done.statistics = {t.sample.Display, p.PR};
   }
 
+  void StoreLines(std::string_view lines) override { out_.Lines(lines); }
   void Flush() override { out_.FlushLog(); }
 
   void Store(const FinishedMeasurement& done) override {
@@ -61,17 +67,16 @@ class TpFinisher final : public MeasurementFinisher {
   }
 
  private:
-  void Log(const StagedMeasurement& m, const TemperatureChannel& t, const TTemperatureCorrectPressure& p) {
-    const ConversionOor& oor = io_.oor;
-    const OorLineStamp stamp = out_.Stamp(m);
-    out_.Log().WriteOorTempLines(stamp, t.dvCode, t.uvCode, oor.OOR_Temp.DV.TcSt, oor.OOR_Temp.UV.Ori, t.raw,
+  static void Log(FormulaLane& lane, const StagedMeasurement& m, const TemperatureChannel& t,
+                  const TTemperatureCorrectPressure& p) {
+    const ConversionOor& oor = lane.Oor();
+    const OorLineStamp stamp = lane.Stamp(m);
+    lane.Log().WriteOorTempLines(stamp, t.dvCode, t.uvCode, oor.OOR_Temp.DV.TcSt, oor.OOR_Temp.UV.Ori, t.raw,
                                  t.sample.Display);
-    out_.Log().WriteOorPressLines(stamp, p.POOR_DV, p.POOR_UV, oor.OOR_Press.DV.TcSt, oor.OOR_Press.UV.Ori, p.Ptc,
+    lane.Log().WriteOorPressLines(stamp, p.POOR_DV, p.POOR_UV, oor.OOR_Press.DV.TcSt, oor.OOR_Press.UV.Ori, p.Ptc,
                                   p.PressureUnit);
-    out_.LogWritten();
   }
 
-  PassIo& io_;
   StagedOutputs out_;
 };
 

@@ -1,25 +1,26 @@
 // One temperature a record, low byte first: the Tarvik Zell USB, with its bursts.
 #include "conversion/decoders/decoder_makers.h"
 #include "conversion/decoders/usb_line.h"
+#include "conversion/formula_lane.h"
 #include "conversion/staged_outputs.h"
 
 namespace velmora {
 namespace {
 
-// A measurement's temperature and its out-of-range lines on the formula thread, its rows and
+// A measurement's temperature and its out-of-range lines on a formula lane, its rows and
 // statistic on the storing thread.
 class UsbTemperatureFinisher final : public MeasurementFinisher {
  public:
-  explicit UsbTemperatureFinisher(PassIo& io) : io_(io), out_(io) {}
+  explicit UsbTemperatureFinisher(PassIo& io) : out_(io) {}
 
-  void Finish(const StagedMeasurement& m, FinishedMeasurement& done) override {
-    const TemperatureChannel& t = out_.Temperature(m);
+  void Finish(FormulaLane& lane, const StagedMeasurement& m, FinishedMeasurement& done) override {
+    const TemperatureChannel& t = lane.Temperature(m);
     done.writesRow = m.writesRow;
     if (!m.writesRow) return;
     if ((t.dvCode | t.uvCode) != 0) {
-      out_.Log().WriteOorTempLines(out_.Stamp(m), t.dvCode, t.uvCode, io_.oor.OOR_Temp.DV.TcSt, io_.oor.OOR_Temp.UV.Ori,
-                                   t.raw, t.sample.Display);
-      out_.LogWritten();
+      const ConversionOor& oor = lane.Oor();
+      lane.Log().WriteOorTempLines(lane.Stamp(m), t.dvCode, t.uvCode, oor.OOR_Temp.DV.TcSt, oor.OOR_Temp.UV.Ori, t.raw,
+                                   t.sample.Display);
     }
     done.measNr = m.measNr;
     done.plain = m.plain;
@@ -28,6 +29,7 @@ class UsbTemperatureFinisher final : public MeasurementFinisher {
     done.statistics[0] = t.sample.Display;
   }
 
+  void StoreLines(std::string_view lines) override { out_.Lines(lines); }
   void Flush() override { out_.FlushLog(); }
 
   void Store(const FinishedMeasurement& done) override {
@@ -40,7 +42,6 @@ class UsbTemperatureFinisher final : public MeasurementFinisher {
   }
 
  private:
-  PassIo& io_;
   StagedOutputs out_;
 };
 
