@@ -3,6 +3,9 @@
 // opens.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QPushButton>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +18,7 @@
 
 #include "calibration/single_spike_correction.h"
 #include "calibration/ui/reconversion_form.h"
+#include "calibration/ui/single_spike_frame.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "link/recorder_files.h"
@@ -78,6 +82,31 @@ class ConvertTiltTest : public ::testing::Test, protected test::ConnectingMainWi
     std::string said;
     for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
     return said;
+  }
+
+  // Switches the single-spike correction on in the definition dialog the menu item `item` opens
+  // (time in seconds, limit), and presses OK; what went wrong, if anything.
+  std::string SwitchSpikesOn(MenuId item, const char* seconds, const char* limit) {
+    std::string wrong = "the dialog did not show";
+    test::WhenShown<QDialog>([&](QDialog& dialog) {
+      auto* frame = dialog.findChild<TSingleSpikeFrame*>();
+      QPushButton* ok = nullptr;
+      for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == "OK") ok = b;
+      if (!frame || !frame->isVisibleTo(&dialog) || !ok) {
+        wrong = "no single spike correction in " + dialog.windowTitle().toStdString();
+        dialog.reject();
+        return;
+      }
+      wrong = frame->ActiveChk->isChecked() ? "on before the user switched it on" : "";
+      frame->ActiveChk->setChecked(true);
+      frame->TimeTxt->setText(seconds);
+      frame->UnitCbo->setCurrentIndex(0);  // sec
+      frame->LimitTxt->setText(limit);
+      ok->click();
+    });
+    window->action(item)->trigger();
+    return wrong;
   }
 
   // One column of the data rows of `path` (0 is the first value after the date-time).
@@ -261,14 +290,33 @@ TEST_F(ConvertTiltTest, ASpikeCorrectedHeadingTakesItsCompassPointAlong) {
   EXPECT_EQ(Column(dat, 4), (std::vector<std::string>{"200", "300", "210"})) << said;
   EXPECT_EQ(Column(dat, 5), (std::vector<std::string>{"180", "270", "180"})) << said;
 
-  // What the spike dialog keeps for the headings: on, neighbours up to two minutes apart.
-  PSpikeRecord heading = SingleSpikeSettings().GetRecord("Comp.Head");
-  ASSERT_NE(heading, nullptr);
-  heading->FDoCorrection = true;
-  heading->FTime = 60;
+  // Edit > Reconvert Definitions > Compass: the heading's spikes of 50° or more removed when
+  // their neighbours lie up to two minutes apart.
+  ASSERT_EQ(SwitchSpikesOn(MenuId::Edit2D, "60", "50"), "");
   said = ReconvertAgain();
   EXPECT_EQ(Column(dat, 4), (std::vector<std::string>{"200", "205", "210"})) << said;
   EXPECT_EQ(Column(dat, 5), (std::vector<std::string>{"180", "180", "180"})) << said;
+}
+
+// Edit > Reconvert Definitions > Tilt of a connected QBX tilt edits the one spike record that
+// serves "Tilt-X", "Tilt-Y" and "Tilt-Z" alike; Cancel changes nothing, OK keeps the entries.
+TEST_F(ConvertTiltTest, TheTiltDialogsSpikeCorrectionServesTheThreeAxes) {
+  const test::RecorderSetup r{.type = QbxTiltNr, .firmware = 5, .serial = 140};
+  const std::string said = Reconvert(r, {220, 232, 53, 208, 7, 208, 7, 196, 9});
+  ASSERT_TRUE(ProgramSession().gConnected) << said;
+  test::WhenShown<QDialog>([](QDialog& dialog) { dialog.reject(); });
+  window->action(MenuId::Edit3D)->trigger();
+  EXPECT_FALSE(SingleSpikeSettings().DoCorrection()) << "Cancel commits nothing";
+
+  ASSERT_EQ(SwitchSpikesOn(MenuId::Edit3D, "90", "12.5"), "");
+  for (const char* axis : {"Tilt-X", "Tilt-Y", "Tilt-Z"}) {
+    const TSpikeRecord* spike = SingleSpikeSettings().GetRecord(axis);
+    ASSERT_NE(spike, nullptr) << axis;
+    EXPECT_TRUE(spike->FDoCorrection) << axis;
+    EXPECT_EQ(spike->FTime, 90) << axis;
+    EXPECT_EQ(spike->FLimit, 12.5) << axis;
+  }
+  EXPECT_FALSE(SingleSpikeSettings().GetRecord("Comp.Head")->FDoCorrection) << "the compass keeps its own";
 }
 
 }  // namespace

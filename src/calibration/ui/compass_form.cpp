@@ -49,7 +49,8 @@ TDCompassForm::TDCompassForm(QWidget* parent)
       RIDbtn(new QPushButton(QStringLiteral("Calibration values from recorder "))),
       CURbtn(new QPushButton(QStringLiteral("Last defined values"))),
       OKBtn(new QPushButton(QStringLiteral("OK"))),
-      CancelBtn(new QPushButton(QStringLiteral("Cancel"))) {
+      CancelBtn(new QPushButton(QStringLiteral("Cancel"))),
+      SingleSpikeFrame1(new TSingleSpikeFrame) {
   setObjectName(QStringLiteral("DCompassForm"));
   setWindowTitle(QStringLiteral("Compass Reconvert Definition"));
   XOV->setRange(0, 999999);
@@ -112,6 +113,7 @@ TDCompassForm::TDCompassForm(QWidget* parent)
   for (QWidget* w :
        {static_cast<QWidget*>(CorComp), static_cast<QWidget*>(BigTiltLast), static_cast<QWidget*>(BigGvectorLast)})
     layout->addWidget(w);
+  layout->addWidget(SingleSpikeFrame1);
   layout->addLayout(buttons);
 
   connect(Aadj, &QCheckBox::toggled, this, [this](bool off) { ShowAndEnable({XGB, CB2}, !off); });
@@ -146,7 +148,7 @@ void TDCompassForm::Confirm() {
         RangeError->show();
         return;
       }
-  accept();
+  if (SingleSpikeFrame1->InputAccepted()) accept();
 }
 
 void TDCompassForm::SetUpForType(const CompassContext& c) {
@@ -171,7 +173,7 @@ void TDCompassForm::SetUpForType(const CompassContext& c) {
   ShowAndEnable({CorrCompPR}, OffersCompassPitchRollCorrection(c.type, c.firmware));
 }
 
-bool TDCompassForm::Execute(CompassSettings& s, const CompassContext& c) {
+bool TDCompassForm::Execute(CompassSettings& s, const CompassContext& c, PSpikeRecord spike) {
   context_ = c;
   type_ = c.type;
   const bool heading = AdjustsHeadingOffsetOnly(type_);
@@ -207,7 +209,9 @@ bool TDCompassForm::Execute(CompassSettings& s, const CompassContext& c) {
   PCorr->setValue(s.pitch);
   RCorr->setValue(s.roll);
   RangeError->hide();
+  SingleSpikeFrame1->SetRecord(spike);
   if (ShowModal() != QDialog::Accepted) return false;
+  SingleSpikeFrame1->CommitChanges();
 
   s.boundary = uint16_t(CompBoundarySpn->value());
   s.adjust = !Aadj->isChecked();

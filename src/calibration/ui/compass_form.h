@@ -8,6 +8,7 @@
 #include <array>
 
 #include "calibration/ui/radio_group.h"
+#include "calibration/ui/single_spike_frame.h"
 #include "core/recorder_families.h"
 #include "core/ui/master_form.h"
 
@@ -40,7 +41,8 @@ class TDCompassForm : public TMasterForm {
   Q_OBJECT
  public:
   explicit TDCompassForm(QWidget* parent = nullptr);
-  bool Execute(CompassSettings& settings, const CompassContext& context);
+  // `spike`: the single-spike record of the heading, changed only by OK.
+  bool Execute(CompassSettings& settings, const CompassContext& context, PSpikeRecord spike);
 
   QGroupBox *ZeroBox, *XGB, *OGB, *CorrCompPR, *GroupBox1;
   QCheckBox *Aadj, *CB2, *NewOr, *CB3, *UPR2CC, *CorComp, *BigTiltLast, *BigGvectorLast;
@@ -50,6 +52,7 @@ class TDCompassForm : public TMasterForm {
   QLabel *Label4, *Label3, *LabelW, *RangeError;
   QSpinBox *PCorr, *RCorr, *CompBoundarySpn;
   QPushButton *LPbtn, *RIDbtn, *CURbtn, *OKBtn, *CancelBtn;
+  TSingleSpikeFrame* SingleSpikeFrame1;
 
  private:
   void ShowRanges(const std::array<uint16_t, 6>& values);

@@ -27,7 +27,8 @@ TTiltForm::TTiltForm(QWidget* parent)
       CURbtn(new QPushButton(QStringLiteral("Last defined values"))),
       OKBtn(new QPushButton(QStringLiteral("OK"))),
       CancelBtn(new QPushButton(QStringLiteral("Cancel"))),
-      RangeError(new QLabel) {
+      RangeError(new QLabel),
+      SingleSpikeFrame1(new TSingleSpikeFrame) {
   setObjectName(QStringLiteral("TiltForm"));
   setWindowTitle(QStringLiteral("Tilt Definition"));
   auto* offsets = new QVBoxLayout(ZeroBox);
@@ -76,6 +77,7 @@ TTiltForm::TTiltForm(QWidget* parent)
   for (QWidget* w : {static_cast<QWidget*>(K90Option), static_cast<QWidget*>(SwapXZ),
                      static_cast<QWidget*>(QuiescentOptionChb), static_cast<QWidget*>(DisablePitchLimitChk)})
     layout->addWidget(w);
+  layout->addWidget(SingleSpikeFrame1);
   layout->addLayout(buttons);
 
   // Every control of a group but its switch shows exactly while the switch is off.
@@ -97,7 +99,8 @@ void TTiltForm::ShowRanges(const std::array<uint16_t, 6>& values) {
 
 void TTiltForm::Confirm() {
   // A minimum above its maximum would turn the axis round: refused while new ranges are on.
-  if (NewOr->isChecked() || RangesInOrder(rangeFields, RangeError)) accept();
+  if (!NewOr->isChecked() && !RangesInOrder(rangeFields, RangeError)) return;
+  if (SingleSpikeFrame1->InputAccepted()) accept();
 }
 
 void TTiltForm::OfferNewRanges(bool offered) {
@@ -105,7 +108,7 @@ void TTiltForm::OfferNewRanges(bool offered) {
   OGB->setEnabled(offered);
 }
 
-bool TTiltForm::Execute(TiltSettings& s, const TiltRangeSources& sources, int type) {
+bool TTiltForm::Execute(TiltSettings& s, const TiltRangeSources& sources, int type, PSpikeRecord spike) {
   const bool tilt3D = Has3DTiltDefinition(type);
   setWindowTitle(tilt3D ? QStringLiteral("3D-Tilt Definition") : QStringLiteral("Tilt Definition"));
   GroupBox1->setVisible(!tilt3D);
@@ -133,7 +136,9 @@ bool TTiltForm::Execute(TiltSettings& s, const TiltRangeSources& sources, int ty
   connect(LPbtn, &QPushButton::clicked, this, [this, sources] { ShowRanges(sources.statistics); });
   connect(RIDbtn, &QPushButton::clicked, this, [this, sources] { ShowRanges(sources.calibration); });
   connect(CURbtn, &QPushButton::clicked, this, [this] { ShowRanges(lastDefined_); });
+  SingleSpikeFrame1->SetRecord(spike);
   if (ShowModal() != QDialog::Accepted) return false;
+  SingleSpikeFrame1->CommitChanges();
   if (!tilt3D) s.eal = uint16_t(TiltBoundarySpn->value());
   s.adjust = !Aadj->isChecked();
   s.adjustAtRetrieve = s.adjust && CB2->isChecked();

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "calibration/ui/radio_group.h"
+#include "calibration/ui/single_spike_frame.h"
 #include "core/ui/master_form.h"
 
 namespace velmora {
@@ -33,7 +34,8 @@ class TTiltForm : public TMasterForm {
   Q_OBJECT
  public:
   explicit TTiltForm(QWidget* parent = nullptr);
-  bool Execute(TiltSettings& settings, const TiltRangeSources& sources, int recorderType);
+  // `spike`: the single-spike record of the three tilt axes, changed only by OK.
+  bool Execute(TiltSettings& settings, const TiltRangeSources& sources, int recorderType, PSpikeRecord spike);
   // New ranges are set in production only: elsewhere their group is hidden and the stored choice stays.
   void OfferNewRanges(bool offered);
 
@@ -45,6 +47,7 @@ class TTiltForm : public TMasterForm {
   QSpinBox* TiltBoundarySpn;
   QPushButton *LPbtn, *RIDbtn, *CURbtn, *OKBtn, *CancelBtn;
   QLabel* RangeError;
+  TSingleSpikeFrame* SingleSpikeFrame1;
 
  private:
   void ShowRanges(const std::array<uint16_t, 6>& values);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "calibration/single_spike_correction.h"
 #include "calibration/ui/compass_form.h"
 #include "calibration/ui/pitch_roll_form.h"
 #include "core/current_logger.h"
@@ -76,7 +77,7 @@ bool ExecuteCompassReconvert(QWidget* parent, RecorderIniSettings& rec, const TR
     c.calibrationUVW[2 * axis + 1] = cal.gCalMagnetic[axis].Max;
   }
   TDCompassForm dialog(parent);
-  if (!dialog.Execute(s, c)) return false;
+  if (!dialog.Execute(s, c, SingleSpikeSettings().GetRecord("Comp.Head"))) return false;
   settings.gCompassCorrWord = s.boundary;
   rec.gMagneticAdjust = s.adjust;
   rec.gMagneticAdjusAtRetrieve = s.adjustAtRetrieve;

@@ -13,6 +13,7 @@
 #include "calibration/ui/pasteurisation_calculator_form.h"
 #include "calibration/ui/unit_frames.h"
 #include "calibration/ui/magnetic_field_form.h"
+#include "calibration/single_spike_correction.h"
 #include "calibration/ui/tilt_form.h"
 #include "link/recorder_identity.h"
 #include "link/rid_calibration.h"
@@ -185,7 +186,9 @@ bool MainWindow::ExecuteTiltDefinition() {
   std::copy(rec.gStat.begin(), rec.gStat.begin() + 6, sources.statistics.begin());
   TTiltForm dialog(this);
   dialog.OfferNewRanges(session_.gProductionMode);
-  if (!dialog.Execute(s, sources, int(CurrentLogger().TypeNr()))) return false;
+  // One spike record serves the three tilt axes.
+  if (!dialog.Execute(s, sources, int(CurrentLogger().TypeNr()), SingleSpikeSettings().GetRecord("Tilt-X")))
+    return false;
   rec.gTiltAdjust = s.adjust;
   rec.gTiltAdjusAtRetrieve = s.adjustAtRetrieve;
   rec.gXAdjust = s.offsets[0];
