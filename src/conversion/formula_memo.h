@@ -14,8 +14,11 @@ namespace velmora {
 // it is the same to the last bit. One thread at a time.
 class alignas(kCacheLine) FormulaMemo {
  public:
-  // CalibrationPolynomial(coefficients, degree, count).
+  // CalibrationPolynomial(coefficients, degree, count). Counts of 12 bits only: a table of every
+  // 16-bit count would not stay in the cache, and a wider count is worked out sooner than it
+  // is fetched from memory.
   long double PolynomialOfCount(const THC& coefficients, int degree, uint16_t count) {
+    if (count >= kCounts) return CalibrationPolynomial(coefficients, degree, count);
     if (&coefficients != coefficients_ || degree != degree_) Restart(coefficients, degree);
     if (!known_[count]) {
       value_[count] = CalibrationPolynomial(coefficients, degree, count);
@@ -35,11 +38,13 @@ class alignas(kCacheLine) FormulaMemo {
   }
 
  private:
+  static constexpr uint16_t kCounts = 4096;
+
   void Restart(const THC& coefficients, int degree) {
     coefficients_ = &coefficients;
     degree_ = degree;
-    value_.assign(65536, 0.0L);
-    known_.assign(65536, 0);
+    value_.assign(kCounts, 0.0L);
+    known_.assign(kCounts, 0);
   }
 
   const THC* coefficients_ = nullptr;
