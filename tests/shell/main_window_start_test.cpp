@@ -776,6 +776,58 @@ TEST_F(TransmitterStartTest, TheReportsTellTheTransmissionTimeOfTheDefinition) {
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(onRecorder[139 + i - 1], bcd[i]) << "register " << 139 + i;
 }
 
+// The transmitter is started with a transmission time and defined again with another one that is
+// never started; the recorder INI keeps the time it was started with, which the connection
+// afterwards tells in the recorder's information report.
+TEST_F(TransmitterStartTest, TheConnectReportTellsTheTransmissionTimeTheTransmitterWasStartedWith) {
+  StartRecorder({.type = KrestTxNr, .firmware = sim::SimModelFor(KrestTxNr).firmware, .serial = 1234, .pssm = 2});
+  window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  ASSERT_TRUE(DefineFromMenu<TDefNMSKrestForm>([](TDefNMSKrestForm& form) {
+    form.TransmissionTimeConfig()->SetDateTime(EncodeDateTime({2027, 1, 20}, {9, 15, 0, 0}));
+  }));
+  {
+    User user;
+    window->action(MenuId::RecorderStart)->trigger();
+  }
+  ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+      << window->startLines().join('\n').toStdString() << Said();
+  ASSERT_TRUE(DefineFromMenu<TDefNMSKrestForm>([](TDefNMSKrestForm& form) {
+    form.TransmissionTimeConfig()->SetDateTime(EncodeDateTime({2027, 3, 5}, {17, 40, 0, 0}));
+  })) << "a definition that is not started";
+
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  const auto report = test::FileLines(ProgramSession().gRecorderFileBase + ".RIT");
+  const std::string line = "\tTransmission time          : 2027-01-20 09:15:00";
+  EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << ::testing::PrintToString(report);
+}
+
+// A retrieval from the transmitter after a definition tells the defined transmission time in
+// its retrieval report.
+TEST_F(TransmitterStartTest, TheRetrievalReportTellsTheTransmissionTimeOfTheDefinition) {
+  const test::RecorderSetup r{
+      .type = KrestTxNr, .firmware = sim::SimModelFor(KrestTxNr).firmware, .serial = 1234, .pssm = 2};
+  StartRecorder(r);
+  window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
+  window->mainForm()->typeIni.gAfterDRView = false;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  ASSERT_TRUE(DefineFromMenu<TDefNMSKrestForm>([](TDefNMSKrestForm& form) {
+    form.TransmissionTimeConfig()->SetDateTime(EncodeDateTime({2027, 2, 3}, {6, 5, 0, 0}));
+  }));
+  std::vector<uint8_t> memory(std::size_t(ProgramSession().gLastUplNrByte));
+  for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = uint8_t(i * 7);
+  ASSERT_FALSE(memory.empty()) << "the recorder holds data";
+  FillRecorderMemory(r, std::move(memory));
+
+  ASSERT_TRUE(window->DoRetrieveAndConvert(false)) << ::testing::PrintToString(asked) << Said();
+  const auto report = test::FileLines(SequenceFile(".MIT"));
+  const std::string line = "\tTransmission time          : 2027-02-03 06:05:00";
+  EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << ::testing::PrintToString(report);
+}
+
 class MainWindowRestoreTest : public MainWindowStartTest {
  protected:
   // The recorder's backup as saved earlier, with another sequence number.
