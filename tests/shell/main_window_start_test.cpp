@@ -747,6 +747,29 @@ class TransmitterStartTest : public MainWindowStartTest {
     delete &TDefNMSKrestForm::OwnPulseFrame();
     MainWindowStartTest::TearDown();
   }
+
+  // The report line of the transmission time StartThenDefineAnotherTransmissionTime starts with.
+  static constexpr const char* kStartedTransmission = "\tTransmission time          : 2027-01-20 09:15:00";
+  // Connects the transmitter, defines it to transmit from 20 Jan 2027 09:15 and starts it; then
+  // defines it again to transmit from 5 Mar 2027 17:40, and does not start that.
+  void StartThenDefineAnotherTransmissionTime() {
+    StartRecorder({.type = KrestTxNr, .firmware = sim::SimModelFor(KrestTxNr).firmware, .serial = 1234, .pssm = 2});
+    window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(ProgramSession().gConnected) << Said();
+    ASSERT_TRUE(DefineFromMenu<TDefNMSKrestForm>([](TDefNMSKrestForm& form) {
+      form.TransmissionTimeConfig()->SetDateTime(EncodeDateTime({2027, 1, 20}, {9, 15, 0, 0}));
+    }));
+    {
+      User user;
+      window->action(MenuId::RecorderStart)->trigger();
+    }
+    ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+        << window->startLines().join('\n').toStdString() << Said();
+    ASSERT_TRUE(DefineFromMenu<TDefNMSKrestForm>([](TDefNMSKrestForm& form) {
+      form.TransmissionTimeConfig()->SetDateTime(EncodeDateTime({2027, 3, 5}, {17, 40, 0, 0}));
+    })) << "a definition that is not started";
+  }
 };
 
 // The transmission time chosen in the transmitter's dialog is the one its battery and memory
@@ -776,32 +799,15 @@ TEST_F(TransmitterStartTest, TheReportsTellTheTransmissionTimeOfTheDefinition) {
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(onRecorder[139 + i - 1], bcd[i]) << "register " << 139 + i;
 }
 
-// The transmitter is started with a transmission time and defined again with another one that is
-// never started; the recorder INI keeps the time it was started with, which the connection
-// afterwards tells in the recorder's information report.
+// The transmitter's information report made by a connection after a start: the recorder INI
+// keeps the transmission time the transmitter was started with, whatever was defined since.
 TEST_F(TransmitterStartTest, TheConnectReportTellsTheTransmissionTimeTheTransmitterWasStartedWith) {
-  StartRecorder({.type = KrestTxNr, .firmware = sim::SimModelFor(KrestTxNr).firmware, .serial = 1234, .pssm = 2});
-  window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
-  window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(ProgramSession().gConnected) << Said();
-  ASSERT_TRUE(DefineFromMenu<TDefNMSKrestForm>([](TDefNMSKrestForm& form) {
-    form.TransmissionTimeConfig()->SetDateTime(EncodeDateTime({2027, 1, 20}, {9, 15, 0, 0}));
-  }));
-  {
-    User user;
-    window->action(MenuId::RecorderStart)->trigger();
-  }
-  ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
-      << window->startLines().join('\n').toStdString() << Said();
-  ASSERT_TRUE(DefineFromMenu<TDefNMSKrestForm>([](TDefNMSKrestForm& form) {
-    form.TransmissionTimeConfig()->SetDateTime(EncodeDateTime({2027, 3, 5}, {17, 40, 0, 0}));
-  })) << "a definition that is not started";
-
+  ASSERT_NO_FATAL_FAILURE(StartThenDefineAnotherTransmissionTime());
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected) << Said();
   const auto report = test::FileLines(ProgramSession().gRecorderFileBase + ".RIT");
-  const std::string line = "\tTransmission time          : 2027-01-20 09:15:00";
-  EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << ::testing::PrintToString(report);
+  EXPECT_NE(std::find(report.begin(), report.end(), kStartedTransmission), report.end())
+      << ::testing::PrintToString(report);
 }
 
 // A retrieval from the transmitter after a definition tells the defined transmission time in
