@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/date_time.h"
 #include "core/logger_type.h"
 #include "core/register_image.h"
 #include "core/shared_records.h"
@@ -31,8 +32,9 @@ class ConnectShell {
   // Loads the recorder's backup image into gRbdImage; true when one was loaded.
   virtual bool ReadRbdFile(const std::string& recorderName) = 0;
   // Reads the recorder INI (defaults when it does not exist) and makes the choices kept for a
-  // retrieval the active ones.
-  virtual void ReadRecorderIni(const std::string& recorderName) = 0;
+  // retrieval the active ones; returns the transmission start the program now holds for a
+  // telemetry transmitter, which its reports tell.
+  virtual TDateTime ReadRecorderIni(const std::string& recorderName) = 0;
   // The battery and memory estimate of the connected recorder from its RID at the worker's
   // clock; a bytes-used count beyond the recorder's capacity is corrected and told.
   virtual TMBC_RES EstimateBatteryAndMemory(TDateTime now) = 0;

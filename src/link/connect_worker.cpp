@@ -197,7 +197,7 @@ void ConnectWorker::ConnectAndRetrieveId() {
 
   // G. Calibration and conversion settings.
   LoadCalibrationOfRid();
-  shell_.ReadRecorderIni(CurrentLogger(session_).RecorderName);
+  transmissionTime_ = shell_.ReadRecorderIni(CurrentLogger(session_).RecorderName);
   SetFirmwareFlags(session_.gRidImage, session_);
   if (type() == QbxUlvoAtHrtNr) {
     session_.gRidWord94 = session_.gRidImage.wordAt(188);
@@ -712,7 +712,7 @@ void ConnectWorker::WriteFilesAndReports() {
   last(SaveRidFile(session_.gRecorderFileBase, session_.gRidImage.registers().first(l.GetMaxIndSize(session_)))
            ? "Making the RID file..\tOK"
            : "Making the RID file..\tFault");
-  ReportContext ctx{now(), options_.formats, options_.datDecimalPoint, &session_};
+  ReportContext ctx{now(), options_.formats, options_.datDecimalPoint, &session_, transmissionTime_};
   line("Making the RIT file");
   last(WriteRecorderInfoReport(ctx, false, link_.settings.gBaudRate) ? "Making the RIT file..\tOK"
                                                                      : "Making the RIT file..\tFault");

@@ -84,6 +84,7 @@ class ConnectWorker {
   std::string savedConnectionTime_;
   std::uint8_t pssm_ = 0;
   std::int64_t memoryBytes_ = 0;
+  TDateTime transmissionTime_ = 0;  // as the recorder INI left the program's definition
 };
 
 // Runs a worker on a thread of its own; Join waits for it and gives whether the

@@ -227,7 +227,8 @@ bool RetrievalWorker::WriteReport() {
   in.baudRate = link_.settings.gBaudRate;
   if (IsSatelliteTagModel(type())) in.bytesInRam = BytesInRam(session_.gSequenceFileBase);
   in.groupLines = [this](std::string& text) { shell_.RetrievalGroupLines(text); };
-  return WriteRetrievalReport({now(), options_.formats, options_.datDecimalPoint, &session_}, in);
+  return WriteRetrievalReport({now(), options_.formats, options_.datDecimalPoint, &session_, options_.transmissionTime},
+                              in);
 }
 
 void RetrievalWorker::ReportLine(const std::string& step) {

@@ -32,6 +32,7 @@ struct RetrievalOptions {
   int datDecimalPoint = 1;
   std::function<TDateTime()> now;  // the local time; the PC clock when empty
   TRetrievalLimits limits;
+  TDateTime transmissionTime = 0;  // the telemetry transmitter's defined transmission start
 };
 
 class RetrievalWorker {

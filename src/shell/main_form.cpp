@@ -25,6 +25,7 @@
 #include "core/register_operations.h"
 #include "core/shell_model_rows.h"
 #include "core/session_model_switch.h"
+#include "core/setup_model_rows.h"
 #include "core/startup.h"
 #include "core/utc.h"
 #include "data/data_environment.h"
@@ -492,6 +493,8 @@ void TMainForm::WriteRecIniFile() {
   recorderIni.LastUplMeasNr = LastUplMeasNr;
   recorderIni.gLastUplNrData = int32_t(session_.gLastUplNrData);
   recorderIni.gLastUplNrByte = session_.gLastUplNrByte;
+  // The transmitter's INI keeps the transmission time it was defined with.
+  recorderIni.gTransmissionDateTime = gMeasurementDefinition.gTransmissionDateTime;
   WriteRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext());
 }
 
@@ -500,6 +503,8 @@ void TMainForm::ReadRecIniFile(const RecorderSession& session) {
   ReadRecorderIniFile(CurrentLogger(session).RecIniFileName(), recorderIni, RecorderContext(session));
   // A logic recorder's INI holds the depth limit the user gave last; the dialog offers it again.
   if (recorderIni.gLogicSource == lsLast) gMeasurementDefinition.gLogicMValue = recorderIni.gLogicMValue;
+  if (IsTelemetryTransmitterModel(CurrentLogger(session).TypeNr()))
+    gMeasurementDefinition.gTransmissionDateTime = recorderIni.gTransmissionDateTime;
   ApplyRecorderOorChoices(recorderIni, oorSettings, session_);
   if (IsMagneticFieldModel(int(CurrentLogger(session).TypeNr())))
     settings_.sensorOptions.gMagneticField = recorderIni.magneticField;

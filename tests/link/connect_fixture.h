@@ -81,7 +81,10 @@ class FakeShell : public ConnectShell {
     sequence = sequenceNr;
   }
   bool ReadRbdFile(const std::string&) override { return false; }
-  void ReadRecorderIni(const std::string&) override { ++iniReads; }
+  TDateTime ReadRecorderIni(const std::string&) override {
+    ++iniReads;
+    return 0;
+  }
   TMBC_RES EstimateBatteryAndMemory(TDateTime) override { return estimate; }
   void TakeMidTiming() override { ++midTimings; }
   TRegisterListings& Listings() override { return listings_; }

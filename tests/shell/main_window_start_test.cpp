@@ -747,6 +747,29 @@ class TransmitterStartTest : public MainWindowStartTest {
     delete &TDefNMSKrestForm::OwnPulseFrame();
     MainWindowStartTest::TearDown();
   }
+
+  // The report line of the transmission time StartThenDefineAnotherTransmissionTime starts with.
+  static constexpr const char* kStartedTransmission = "\tTransmission time          : 2027-01-20 09:15:00";
+  // Connects the transmitter, defines it to transmit from 20 Jan 2027 09:15 and starts it; then
+  // defines it again to transmit from 5 Mar 2027 17:40, and does not start that.
+  void StartThenDefineAnotherTransmissionTime() {
+    StartRecorder({.type = KrestTxNr, .firmware = sim::SimModelFor(KrestTxNr).firmware, .serial = 1234, .pssm = 2});
+    window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(ProgramSession().gConnected) << Said();
+    ASSERT_TRUE(DefineFromMenu<TDefNMSKrestForm>([](TDefNMSKrestForm& form) {
+      form.TransmissionTimeConfig()->SetDateTime(EncodeDateTime({2027, 1, 20}, {9, 15, 0, 0}));
+    }));
+    {
+      User user;
+      window->action(MenuId::RecorderStart)->trigger();
+    }
+    ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+        << window->startLines().join('\n').toStdString() << Said();
+    ASSERT_TRUE(DefineFromMenu<TDefNMSKrestForm>([](TDefNMSKrestForm& form) {
+      form.TransmissionTimeConfig()->SetDateTime(EncodeDateTime({2027, 3, 5}, {17, 40, 0, 0}));
+    })) << "a definition that is not started";
+  }
 };
 
 // The transmission time chosen in the transmitter's dialog is the one its battery and memory
@@ -774,6 +797,41 @@ TEST_F(TransmitterStartTest, TheReportsTellTheTransmissionTimeOfTheDefinition) {
   const uint8_t bcd[] = {0x27, 0x01, 0x20, 0x09, 0x15};
   const auto onRecorder = recorder->Registers();
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(onRecorder[139 + i - 1], bcd[i]) << "register " << 139 + i;
+}
+
+// The transmitter's information report made by a connection after a start: the recorder INI
+// keeps the transmission time the transmitter was started with, whatever was defined since.
+TEST_F(TransmitterStartTest, TheConnectReportTellsTheTransmissionTimeTheTransmitterWasStartedWith) {
+  ASSERT_NO_FATAL_FAILURE(StartThenDefineAnotherTransmissionTime());
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  const auto report = test::FileLines(ProgramSession().gRecorderFileBase + ".RIT");
+  EXPECT_NE(std::find(report.begin(), report.end(), kStartedTransmission), report.end())
+      << ::testing::PrintToString(report);
+}
+
+// A retrieval from the transmitter after a definition tells the defined transmission time in
+// its retrieval report.
+TEST_F(TransmitterStartTest, TheRetrievalReportTellsTheTransmissionTimeOfTheDefinition) {
+  const test::RecorderSetup r{
+      .type = KrestTxNr, .firmware = sim::SimModelFor(KrestTxNr).firmware, .serial = 1234, .pssm = 2};
+  StartRecorder(r);
+  window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
+  window->mainForm()->typeIni.gAfterDRView = false;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  ASSERT_TRUE(DefineFromMenu<TDefNMSKrestForm>([](TDefNMSKrestForm& form) {
+    form.TransmissionTimeConfig()->SetDateTime(EncodeDateTime({2027, 2, 3}, {6, 5, 0, 0}));
+  }));
+  std::vector<uint8_t> memory(std::size_t(ProgramSession().gLastUplNrByte));
+  for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = uint8_t(i * 7);
+  ASSERT_FALSE(memory.empty()) << "the recorder holds data";
+  FillRecorderMemory(r, std::move(memory));
+
+  ASSERT_TRUE(window->DoRetrieveAndConvert(false)) << ::testing::PrintToString(asked) << Said();
+  const auto report = test::FileLines(SequenceFile(".MIT"));
+  const std::string line = "\tTransmission time          : 2027-02-03 06:05:00";
+  EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << ::testing::PrintToString(report);
 }
 
 class MainWindowRestoreTest : public MainWindowStartTest {

@@ -12,6 +12,7 @@
 #include "shell/model_constants_check.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/measurement_definition.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "core/recorder_rules.h"
@@ -105,7 +106,8 @@ bool MainWindowConnectShell::ReadRbdFile(const std::string& recorderName) {
   return loaded;
 }
 
-void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
+TDateTime MainWindowConnectShell::ReadRecorderIni(const std::string&) {
+  TDateTime transmissionTime = 0;
   OnGuiThread([&] {
     TMainForm& form = *window_.mainForm();
     std::error_code ec;
@@ -115,7 +117,9 @@ void MainWindowConnectShell::ReadRecorderIni(const std::string&) {
       StartAdjustmentsAfresh(form.recorderIni, int(CurrentLogger(session_).TypeNr()), session_, form.gConversionChoices);
     else
       StartWithoutRecorderSettings(form.recorderIni, form.gConversionChoices);
+    transmissionTime = gMeasurementDefinition.gTransmissionDateTime;
   });
+  return transmissionTime;
 }
 
 // The battery and memory estimate of the connected recorder from its RID and the bytes the

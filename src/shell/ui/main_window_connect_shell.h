@@ -25,7 +25,7 @@ class MainWindowConnectShell : public ConnectShell {
   void SetRecorderFiles(const std::filesystem::path& dataFolder, const std::string& recorderName,
                         unsigned sequenceNr) override;
   bool ReadRbdFile(const std::string& recorderName) override;
-  void ReadRecorderIni(const std::string& recorderName) override;
+  TDateTime ReadRecorderIni(const std::string& recorderName) override;
   TMBC_RES EstimateBatteryAndMemory(TDateTime now) override;
   // The sequence's start becomes the reconversion start; its data files will be new.
   void TakeMidTiming() override;

@@ -9,6 +9,7 @@
 #include "core/conversion_model_rows.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
+#include "core/measurement_definition.h"
 #include "data/ui/data_views.h"
 #include "link/calibration_report.h"
 #include "link/clock_files.h"
@@ -93,7 +94,8 @@ int MainWindow::Ask(const std::string& caption, const std::string& text, unsigne
 void MainWindow::ShowOpenedRecorder(bool openNewestMeasurement) {
   RefreshMenus();
   StartOpenedRecorderAfresh(form_->reconDefinition, session_);
-  const ReportContext reports{Now(), FormatSettings::FromUserLocale(), gDataEnvironment().datChoices.decimalPoint};
+  const ReportContext reports{Now(), FormatSettings::FromUserLocale(), gDataEnvironment().datChoices.decimalPoint,
+                              &ProgramSession(), gMeasurementDefinition.gTransmissionDateTime};
   const std::string rit = FileWithExtension(form_->RecorderFileName, ".RIT");
   if (!std::filesystem::exists(rit) &&
       ask_("*.RIT File Not Found", "Make a new RIT file", kMbOkCancel | kMbIconQuestion | kMbSetForeground) == kIdOk)

@@ -81,7 +81,13 @@ int64_t MainWindow::RetrieveFromRecorder() {
   return RetrieveWithWindow(
       *linkSession_, session, shell, true, false, this, &MF(),
       [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },
-      retrievalOptions);
+      RetrievalOptionsOfDefinition());
+}
+
+RetrievalOptions MainWindow::RetrievalOptionsOfDefinition() const {
+  RetrievalOptions options = retrievalOptions;
+  options.transmissionTime = gMeasurementDefinition.gTransmissionDateTime;
+  return options;
 }
 
 // After a retrieval: the recent list, the recorder INI, the sequence's conversion copy,
