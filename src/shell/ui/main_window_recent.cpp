@@ -95,7 +95,7 @@ void MainWindow::ShowOpenedRecorder(bool openNewestMeasurement) {
   RefreshMenus();
   StartOpenedRecorderAfresh(form_->reconDefinition, session_);
   const ReportContext reports{Now(), FormatSettings::FromUserLocale(), gDataEnvironment().datChoices.decimalPoint,
-                              &ProgramSession(), gMeasurementDefinition.gTransmissionDateTime};
+                              &session_, gMeasurementDefinition.gTransmissionDateTime};
   const std::string rit = FileWithExtension(form_->RecorderFileName, ".RIT");
   if (!std::filesystem::exists(rit) &&
       ask_("*.RIT File Not Found", "Make a new RIT file", kMbOkCancel | kMbIconQuestion | kMbSetForeground) == kIdOk)
