@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <poll.h>
@@ -465,6 +466,36 @@ TEST_F(TelemetryFrameTest, EveryPacketTheReceiverTakesReachesTheCompareProgram) 
   Click(*frame, "DieBtn");
   ASSERT_TRUE(Until([] { return TRxControlerFrame::Instance() == nullptr; }));
 }
+
+// While a test controller drives the unit, nothing else of the Recorder menu reaches it, not
+// even by its key: F10 (Connect) sends nothing until the frame is closed.
+class TelemetryFrameKeysTest : public TelemetryFrameTest, public ::testing::WithParamInterface<TLoggerType> {};
+
+TEST_P(TelemetryFrameKeysTest, TheRecorderMenuKeysWaitForTheOpenFrame) {
+  ConnectUnit(GetParam());
+  OpenTestController();
+  TelemetryControllerFrame* frame = TTxControlerFrame::Instance();
+  if (!frame) frame = TRxControlerFrame::Instance();
+  ASSERT_NE(frame, nullptr);
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window->isActiveWindow(); }, 30000));
+  const QStringList connectLines = window->connectLines();
+  recorder->ClearLog();
+  QTest::keyClick(window.get(), Qt::Key_F10);
+  EXPECT_TRUE(recorder->ReceivedBytes().empty()) << "Connect ran beside the controller";
+  EXPECT_EQ(window->connectLines(), connectLines);
+  EXPECT_FALSE(window->action(MenuId::RecorderConnect)->isEnabled());
+
+  Click(*frame, "DieBtn");
+  ASSERT_TRUE(Until([] { return !TTxControlerFrame::Instance() && !TRxControlerFrame::Instance(); }));
+  EXPECT_TRUE(window->action(MenuId::RecorderConnect)->isEnabled());
+  recorder->ClearLog();
+  QTest::keyClick(window.get(), Qt::Key_F10);
+  EXPECT_FALSE(recorder->ReceivedBytes().empty()) << "the closed frame gives the key back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, TelemetryFrameKeysTest, ::testing::Values(KrestTxNr, KrestRxNr));
 
 class AfterTestMenuTest : public ::testing::Test, protected test::MainWindowHome {
  protected:

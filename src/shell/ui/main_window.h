@@ -521,7 +521,6 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::unique_ptr<platform::HandoverReceiver> messageReceiver_;
   void OpenTestController();
   bool TelemetryFrameOpen() const;
-  void ApplyTelemetryFrameState();
   void KillTelemetryFrames();
   void RunAfterTest(std::optional<AfterTestKind> kind);
   void WriteOorSettings();

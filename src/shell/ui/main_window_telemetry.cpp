@@ -94,10 +94,6 @@ void MainWindow::OpenTestController() {
   RefreshMenus();
 }
 
-void MainWindow::ApplyTelemetryFrameState() {
-  if (TelemetryFrameOpen()) action(MenuId::Recorder)->setEnabled(false);
-}
-
 void MainWindow::RunAfterTest(std::optional<AfterTestKind> kind) {
   bool ok = false;
   QInputDialog input(this);
