@@ -283,8 +283,9 @@ void RecorderMenu(const MenuContext& c, MenuState& s) {
     s[id].enabled = online;
   s[M::RecorderRetrieveSection] = {m == 28, online, s[M::RecorderRetrieveSection].caption};
   s[M::RecorderReadRadioProgram] = {IsSatelliteTagModel(m), online, s[M::RecorderReadRadioProgram].caption};
-  // Nothing else may talk to the recorder while a live window polls it, shortcuts included.
-  if (c.liveWindow)
+  // Nothing else may talk to the recorder while a live window or a controller frame drives it,
+  // shortcuts included.
+  if (c.liveWindow || c.controllerFrame)
     for (const MenuEntry& e : kEntries)
       if (WithinMenu(e.id, M::Recorder)) s[e.id].enabled = false;
 }

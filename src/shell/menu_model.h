@@ -190,6 +190,7 @@ struct MenuContext {
   bool connected = false;         // a recorder answers on the link
   bool busy = false;              // a recorder operation runs (serial errors shown)
   bool liveWindow = false;        // a live window polls the recorder: the Recorder menu waits
+  bool controllerFrame = false;   // a test controller frame drives the recorder: so does the Recorder menu
   bool recorderSelected = false;  // not RecorderNotSelected
   bool sequenceSelected = false;  // a measurement sequence is current
   bool hasChildWindows = false;   // data windows are open in the MDI area

@@ -59,7 +59,7 @@ class TelemetrySink {
 
 struct TelemetryContext {
   LinkSession* link = nullptr;
-  // Where test.TXD, test.RXD and test.log go (the program folder).
+  // Where test.TXD, test.RXD and test.log go (the data root, or the folder an after-test ran in).
   std::filesystem::path folder;
   FormatSettings formats;             // the user's locale, for the test files
   std::string fieldSeparator = "\t";  // the data-file format, for the live data set's file

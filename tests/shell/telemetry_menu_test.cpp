@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <poll.h>
@@ -465,6 +466,86 @@ TEST_F(TelemetryFrameTest, EveryPacketTheReceiverTakesReachesTheCompareProgram) 
   Click(*frame, "DieBtn");
   ASSERT_TRUE(Until([] { return TRxControlerFrame::Instance() == nullptr; }));
 }
+
+// An after-test walks its data folder, and the transmitter's test file follows it there (as its
+// report does); until one has run, and after a cancelled one, the file stays in the data root.
+TEST_F(TelemetryFrameTest, TheTestFileFollowsTheFolderAnAfterTestRanIn) {
+  ConnectUnit(KrestTxNr);
+  const fs::path dataFolder = window->mainForm()->UserDataPath;
+  ASSERT_FALSE(dataFolder.empty());
+  ASSERT_NE(dataFolder, Dir()) << "the type's data folder is not the data root";
+  const bool production = ProgramSession().gProductionMode;
+  ProgramSession().gProductionMode = true;
+  struct Case {
+    bool runAfterTest;
+    int rootLines, dataFolderLines;  // test.TXD afterwards: header and one line per poll
+  };
+  const Case cases[] = {{false, 2, 0}, {true, 2, 2}};
+  int poll = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.runAfterTest ? "after-test run" : "after-test cancelled");
+    ModalScript dialogs;
+    dialogs.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
+      static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("F1"));
+      d.accept();
+    });
+    dialogs.Then(QStringLiteral("formKrestTxAfterTest"), [&](QDialog& d) {
+      if (!c.runAfterTest) return d.reject();
+      static_cast<AfterTestDialog&>(d).Edit(QStringLiteral("editRefTemp"))->setText(QStringLiteral("24.777"));
+      static_cast<AfterTestDialog&>(d).Ok();
+    });
+    dialogs.Start();
+    window->RefreshMenus();
+    ASSERT_TRUE(window->action(MenuId::ProductionKrestTxAfterTest)->isVisible());
+    window->action(MenuId::ProductionKrestTxAfterTest)->trigger();
+    ASSERT_TRUE(dialogs.Done());
+
+    OpenTestController();
+    TTxControlerFrame* frame = TTxControlerFrame::Instance();
+    ASSERT_NE(frame, nullptr);
+    ++poll;
+    recorder->QueueAnswer(40, sim::PollAnswer(500, 600, test::MatPacket(4, poll, 10, 20)));
+    frame->IntervalSpin()->setValue(0);
+    Click(*frame, "ModeINCPullBtn");
+    ASSERT_TRUE(Until([&] { return frame->Controller().Worker().PullCount() >= 1; }));
+    Click(*frame, "StopBtn");
+    Click(*frame, "DieBtn");
+    ASSERT_TRUE(Until([] { return TTxControlerFrame::Instance() == nullptr; }));
+    EXPECT_EQ(LineCount(Dir() / "test.TXD"), c.rootLines);
+    EXPECT_EQ(fs::exists(dataFolder / "test.TXD") ? LineCount(dataFolder / "test.TXD") : 0, c.dataFolderLines);
+  }
+  ProgramSession().gProductionMode = production;
+}
+
+// While a test controller drives the unit, nothing else of the Recorder menu reaches it, not
+// even by its key: F10 (Connect) sends nothing until the frame is closed.
+class TelemetryFrameKeysTest : public TelemetryFrameTest, public ::testing::WithParamInterface<TLoggerType> {};
+
+TEST_P(TelemetryFrameKeysTest, TheRecorderMenuKeysWaitForTheOpenFrame) {
+  ConnectUnit(GetParam());
+  OpenTestController();
+  TelemetryControllerFrame* frame = TTxControlerFrame::Instance();
+  if (!frame) frame = TRxControlerFrame::Instance();
+  ASSERT_NE(frame, nullptr);
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window->isActiveWindow(); }, 30000));
+  const QStringList connectLines = window->connectLines();
+  recorder->ClearLog();
+  QTest::keyClick(window.get(), Qt::Key_F10);
+  EXPECT_TRUE(recorder->ReceivedBytes().empty()) << "Connect ran beside the controller";
+  EXPECT_EQ(window->connectLines(), connectLines);
+  EXPECT_FALSE(window->action(MenuId::RecorderConnect)->isEnabled());
+
+  Click(*frame, "DieBtn");
+  ASSERT_TRUE(Until([] { return !TTxControlerFrame::Instance() && !TRxControlerFrame::Instance(); }));
+  EXPECT_TRUE(window->action(MenuId::RecorderConnect)->isEnabled());
+  recorder->ClearLog();
+  QTest::keyClick(window.get(), Qt::Key_F10);
+  EXPECT_FALSE(recorder->ReceivedBytes().empty()) << "the closed frame gives the key back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, TelemetryFrameKeysTest, ::testing::Values(KrestTxNr, KrestRxNr));
 
 class AfterTestMenuTest : public ::testing::Test, protected test::MainWindowHome {
  protected:

@@ -251,8 +251,8 @@ void MainWindow::RefreshMenus() {
   if (contextSource_) contextSource_(context_);
   context_.hasChildWindows = !mdi_->subWindowList().isEmpty();
   context_.liveWindow = liveWindow_;
+  context_.controllerFrame = TelemetryFrameOpen();
   ApplyMenuState(ComputeMenuState(context_));
-  ApplyTelemetryFrameState();
   ApplySatTagFrameState();
   ApplyViewKindRules();
   RefreshRecentMenus();

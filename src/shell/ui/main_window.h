@@ -523,9 +523,12 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   std::unique_ptr<platform::HandoverReceiver> messageReceiver_;
   void OpenTestController();
   bool TelemetryFrameOpen() const;
-  void ApplyTelemetryFrameState();
   void KillTelemetryFrames();
   void RunAfterTest(std::optional<AfterTestKind> kind);
+  // Where the telemetry test files go: the data root, until an after-test has run over a data
+  // folder; from then on that folder, as for the after-test's own report.
+  std::filesystem::path TestFilesFolder() const;
+  std::filesystem::path afterTestFolder_;
   void WriteOorSettings();
   void AfterStartRun();
   // The backup restore after its question, with the window's recorder saved; its end puts

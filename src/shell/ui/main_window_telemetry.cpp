@@ -60,7 +60,7 @@ void MainWindow::OpenTestController() {
   host.owner = this;
   TelemetryContext& c = host.context;
   c.link = linkSession_;
-  c.folder = form_->Dir;
+  c.folder = TestFilesFolder();
   c.formats = FormatSettings::FromUserLocale();
   c.fieldSeparator = std::string(1, settings_.datFormat.gDatFieldSeparator);
   c.dataFormats = settings_.datFormat.gDatFormatSettings;
@@ -94,10 +94,6 @@ void MainWindow::OpenTestController() {
   RefreshMenus();
 }
 
-void MainWindow::ApplyTelemetryFrameState() {
-  if (TelemetryFrameOpen()) action(MenuId::Recorder)->setEnabled(false);
-}
-
 void MainWindow::RunAfterTest(std::optional<AfterTestKind> kind) {
   bool ok = false;
   QInputDialog input(this);
@@ -117,10 +113,15 @@ void MainWindow::RunAfterTest(std::optional<AfterTestKind> kind) {
   {
     AfterTestDialog dialog(*kind, folder, arcId, FormatSettings::FromUserLocale(), this);
     dialog.exec();
+    if (dialog.RunStarted()) afterTestFolder_ = folder;
   }
   const std::filesystem::path report = AfterTestReportPath(folder, arcId);
   std::error_code ec;
   if (std::filesystem::exists(report, ec)) LoadTableText(report.string(), false);
+}
+
+std::filesystem::path MainWindow::TestFilesFolder() const {
+  return afterTestFolder_.empty() ? form_->Dir : afterTestFolder_;
 }
 
 void MainWindow::RegisterTelemetryItems(MenuCommands& commands) {

@@ -217,7 +217,9 @@ AfterTestReference AfterTestDialog::ReadReference() const {
 void AfterTestDialog::Ok() {
   const DialogLayout& layout = LayoutOf(kind_);
   try {
-    RunAfterTest(layout.member(), arcLabel_->text().toStdString(), ReadReference(), dataPath_, formats_);
+    const AfterTestReference reference = ReadReference();
+    runStarted_ = true;
+    RunAfterTest(layout.member(), arcLabel_->text().toStdString(), reference, dataPath_, formats_);
   } catch (const std::exception& e) {
     // The reason is told; the dialog keeps the user's values so that they can be corrected.
     ShowMessageBox(layout.caption, e.what(), MB_OK | MB_ICONERROR);

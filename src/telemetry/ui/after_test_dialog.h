@@ -35,6 +35,8 @@ class AfterTestDialog : public QDialog {
   QSpinBox* Spin(const QString& objectName) const;
   // OK: the test runs; see the member's failure handling.
   void Ok();
+  // Whether OK got as far as walking the data folder, even when the run then failed.
+  bool RunStarted() const { return runStarted_; }
 
  protected:
   void done(int result) override;
@@ -54,6 +56,7 @@ class AfterTestDialog : public QDialog {
   std::vector<QLineEdit*> refs_;
   std::vector<QCheckBox*> checks_;
   std::vector<QSpinBox*> hours_, minutes_;
+  bool runStarted_ = false;
 };
 
 }  // namespace velmora
