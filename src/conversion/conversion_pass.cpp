@@ -363,7 +363,7 @@ bool ConversionPass::SkipsTemperature() const {
 // measurements may be worked out side by side and their counters added.
 bool ConversionPass::FormulasStandAlone() const {
   const OorSettings& oor = ctx_.oor;
-  return oor.gOorDvMode != kOorLastGood && oor.gOorUvMode != kOorLastGood && !job_.settings.gEnabledTSD &&
+  return oor.gOorDvMode != kOorLastGood && oor.gOorUvMode != kOorLastGood && !ctx_.settings.gEnabledTSD &&
          !ctx_.settings.gUseFreeze;
 }
 
