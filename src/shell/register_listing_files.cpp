@@ -47,7 +47,9 @@ ListingsToShow PrepareMeasurementListings(const std::string& base, RegisterListi
   WriteMissingListings(base, writer);
   ListingsToShow show;
   for (const char* ext : {".MET", ".MRT", ".MDR"}) show.files.push_back(with(ext).string());
-  if (!ListingExists(with(".DMD")) && ListingExists(with(".MDD"))) writer.WriteMedMddComparison(base, session);
+  // The pair listed is compared every time: the count another recorder's connection or
+  // another file's listing left behind would show this pair's comparison or hide it at random.
+  writer.WriteMedMddComparison(base, session);
   if (ListingExists(with(".DMD")) && session.gCompareErrors > 0) show.files.push_back(with(".DMD").string());
   return show;
 }

@@ -44,7 +44,8 @@ struct ListingsToShow {
 };
 // Writes the .MET, .MRT and .MDR of `base` that are missing while their binary file exists.
 void WriteMissingListings(const std::string& base, RegisterListingWriter& writer);
-// .MET, .MRT, .MDR and, when the comparison finds differences, .DMD of `base`.
+// .MET, .MRT, .MDR and, when the comparison of its .MED with its .MDD (run anew, its
+// count left in `session`) finds differences, .DMD of `base`.
 ListingsToShow PrepareMeasurementListings(const std::string& base, RegisterListingWriter& writer,
                                           RecorderSession& session);
 

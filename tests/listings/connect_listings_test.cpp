@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -49,6 +52,62 @@ TEST_F(ConnectListingsTest, ConnectListsTheRegistersAndComparesThemWithTheSequen
   TTabularForm* reports = gTextFormList().Find(name);
   ASSERT_NE(reports, nullptr);
   EXPECT_EQ(reports->FilePaths().back(), fs::path(base).replace_extension(".DMD").string());
+}
+
+// The comparison shown beside the listings of a chosen .MED is that of the chosen
+// files, whatever the count the connection before left behind.
+TEST_F(ConnectListingsTest, SelectShowsTheComparisonOfTheChosenFilesAfterAConnectionWithoutDifferences) {
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .sequence = 6};
+  const RegisterImage rid = test::RidFor(r);
+  StartRecorder(r, rid, test::RamFor(r));
+  const std::string name = TCurrentLogger::GetRecorderLetterAndSerial(r.type, r.serial);
+  const fs::path folder = fs::path(gTypeDir) / name;
+  fs::create_directories(folder);
+  const auto write = [&](const std::string& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream(folder / file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  };
+  // Sequence 6, the recorder's own, was started with the settings it still holds.
+  write("6" + name + ".MDD", test::Bytes(rid));
+  // Sequence 5 ended with register 3 (compared) and register 20 (not compared) unlike its start.
+  std::vector<uint8_t> med(319), mdd;
+  for (std::size_t reg = 1; reg <= med.size(); ++reg) med[reg - 1] = uint8_t(reg * 7 % 256);
+  mdd = med;
+  mdd[3 - 1] = 22;
+  mdd[20 - 1] = 1;
+  write("5" + name + ".MED", med);
+  write("5" + name + ".MDD", mdd);
+  ProgramSession().gProductionMode = true;
+  window->RefreshMenus();
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    return (folder / ("5" + name + ".MED")).string();
+  };
+  const fs::path dmd = folder / ("5" + name + ".DMD");
+
+  window->registerListingsItem(true)->trigger();  // sequence 5 listed before the connection
+  ASSERT_TRUE(fs::exists(dmd));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_EQ(window->session().gCompareErrors, 0);
+  ASSERT_FALSE(fs::exists(folder / ("6" + name + ".DMD")));
+  window->registerListingsItem(true)->trigger();
+
+  // The comparison is the last page shown, on top.
+  TTabularForm* texts = gTextFormList().Find(name);
+  ASSERT_NE(texts, nullptr);
+  ASSERT_GE(texts->ActivePage(), 0);
+  EXPECT_EQ(texts->FilePaths()[std::size_t(texts->ActivePage())], dmd.string());
+  EXPECT_EQ(window->session().gCompareErrors, 1);
+  std::ifstream in(dmd, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Register 3 (PSN) holds 21 in the .MED and 22 in the .MDD.
+  const std::string tail =
+      "   ----------------------------------\r\n"
+      "     3     21     22    PSN      \r\n"
+      "   ---------------------------\r\n"
+      "   Number of Errors: 1\r\n";
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
 }  // namespace
