@@ -24,7 +24,8 @@ struct FormulaLane::Copy {
 
   Copy(const FormulaContext& c, const ConversionOor& o, const TemperatureSteps& like)
       : ctx(c), oor(o), steps(ctx, oor, like.Settings()) {
-    ctx.counters = FormulaCounters{.gTocrLastValue = c.counters.gTocrLastValue};
+    ctx.counters = FormulaCounters{};
+    ctx.counters.gTocrLastValue = c.counters.gTocrLastValue;
     ctx.memo = nullptr;
     for (TOOR* r : LaneOorRecords(oor)) ClearOORCounters(*r);
   }
