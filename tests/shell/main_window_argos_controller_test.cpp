@@ -1,27 +1,38 @@
 // Recorder > Test Controller for the satellite tag as the user meets it: the Argos
-// controller docked in the main window with the Recorder menu held back, commands run
-// against the simulated tag with their step log, indicators and buffer messages, a
-// running command ended by Disengage at a hold of the tag, and Close.
+// controller docked in the main window with the Recorder menu held back (its keys too),
+// commands run against the simulated tag with their step log, indicators and buffer
+// messages (the buffer file following the folder an after-test ran in), a running command
+// ended by Disengage at a hold of the tag, and Close.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "core/date_time.h"
+#include "core/date_time_text.h"
+#include "core/format_settings.h"
 #include "core/global_variables.h"
 #include "core/logger_type.h"
 #include "devices/sat_tag_radio.h"
 #include "link/packet_layout.h"
 #include "link/retrieval_inputs.h"
 #include "devices/ui/argos_controller_frame.h"
+#include "modal_answer.h"
 #include "shell/main_window_fixture.h"
+#include "telemetry/ui/after_test_dialog.h"
 
 namespace velmora {
 namespace {
@@ -41,6 +52,11 @@ bool ServeUntil(Done done) {
 }
 
 int CountOf(const QStringList& lines, const QString& line) { return int(lines.count(line)); }
+
+int LineCountOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return int(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
 
 class MainWindowArgosControllerTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
@@ -215,6 +231,82 @@ TEST_F(MainWindowArgosControllerTest, CloseStopsTheWorkerAndGivesTheRecorderMenu
   EXPECT_TRUE(window->action(MenuId::Recorder)->isEnabled());
   const auto served = tag->SimpleCommands();
   EXPECT_EQ(served.back(), hessal::kArticChipPowerOff) << "the chip is powered off before the frame goes";
+}
+
+// The frame's worker drives the tag over the link: nothing of the Recorder menu reaches the tag
+// beside it, not even by its key; F10 (Connect) sends nothing until the frame is closed.
+TEST_F(MainWindowArgosControllerTest, TheRecorderMenuKeysWaitForTheOpenFrame) {
+  TArgosControllerFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(ServeUntil([&] { return frame->StepLines().contains("********Done********"); })) << "the worker waits";
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window->isActiveWindow(); }, 30000));
+  const QStringList connectLines = window->connectLines();
+  recorder->ClearLog();
+  QTest::keyClick(window.get(), Qt::Key_F10);
+  EXPECT_TRUE(recorder->ReceivedBytes().empty()) << "Connect ran beside the controller's worker";
+  EXPECT_EQ(window->connectLines(), connectLines);
+  EXPECT_FALSE(window->action(MenuId::RecorderConnect)->isEnabled());
+
+  frame->Button("CloseBtn")->click();
+  ASSERT_TRUE(ServeUntil([] { return TArgosControllerFrame::Instance() == nullptr; }));
+  EXPECT_TRUE(window->action(MenuId::RecorderConnect)->isEnabled());
+  recorder->ClearLog();
+  QTest::keyClick(window.get(), Qt::Key_F10);
+  EXPECT_FALSE(recorder->ReceivedBytes().empty()) << "the closed frame gives the key back";
+}
+
+// "Test buffer.txt" lies in the program's current folder: the program folder, until an
+// after-test has walked its data folder, also while the frame is open; a cancelled one moves nothing.
+TEST_F(MainWindowArgosControllerTest, TheTestBufferFollowsTheFolderAnAfterTestRanIn) {
+  const fs::path programFolder = window->mainForm()->Dir;
+  const fs::path dataFolder = window->mainForm()->UserDataPath;
+  ASSERT_FALSE(dataFolder.empty());
+  ASSERT_NE(dataFolder, programFolder) << "the type's data folder is not the program folder";
+  ProgramSession().gProductionMode = true;
+  TArgosControllerFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  const auto readRxBuffer = [&] {
+    const int shown = int(frame->BufferLines().size());
+    Click(frame, "ReadRxBufferBtn");
+    ASSERT_TRUE(ServeUntil([&] { return int(frame->BufferLines().size()) > shown; }));
+  };
+  readRxBuffer();
+  EXPECT_EQ(LineCountOf(programFolder / "Test buffer.txt"), 1);
+
+  struct Case {
+    bool runAfterTest;
+    int programFolderLines, dataFolderLines;  // "Test buffer.txt" after one more message
+  };
+  const Case cases[] = {{false, 2, 0}, {true, 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.runAfterTest ? "after-test run" : "after-test cancelled");
+    const std::string date = DateToStr(EncodeDate(2026, 12, 14), FormatSettings::FromUserLocale());
+    bool answered = false;
+    test::WhenShown<QInputDialog>([&](QInputDialog& arcId) {
+      arcId.setTextValue(QStringLiteral("G1"));
+      test::WhenShown<AfterTestDialog>([&](AfterTestDialog& d) {
+        answered = true;
+        if (!c.runAfterTest) return d.reject();
+        for (QLineEdit* edit : d.findChildren<QLineEdit*>())
+          if (edit->objectName().startsWith(QStringLiteral("editRef"))) edit->setText(QStringLiteral("1"));
+        d.Edit(QStringLiteral("editDate"))->setText(QString::fromStdString(date));
+        d.Ok();
+      });
+      arcId.accept();
+    });
+    const std::size_t said = boxes->Presented().size();
+    window->RefreshMenus();
+    QAction* afterTest = window->action(MenuId::ProductionAfterTest);
+    ASSERT_TRUE(afterTest->isVisible() && afterTest->isEnabled());
+    afterTest->trigger();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(boxes->Presented().size(), said) << Said();
+    readRxBuffer();
+    EXPECT_EQ(LineCountOf(programFolder / "Test buffer.txt"), c.programFolderLines);
+    EXPECT_EQ(LineCountOf(dataFolder / "Test buffer.txt"), c.dataFolderLines);
+  }
 }
 
 TEST_F(MainWindowArgosControllerTest, ReadRadioProgramWritesTheTagsProgramToAFile) {

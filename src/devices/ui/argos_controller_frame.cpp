@@ -376,7 +376,8 @@ void TArgosControllerFrame::ShowNewLines() {
   log_.Steps().Update(lines);
   const std::vector<std::string> messages = log_.TakeBufferMessages();
   if (messages.empty()) return;
-  std::ofstream file(TestBufferFile(), std::ios::app | std::ios::binary);
+  const std::filesystem::path path = TestBufferFile();
+  std::ofstream file(path, std::ios::app | std::ios::binary);
   for (const std::string& message : messages) {
     memo2_->appendPlainText(QString::fromStdString(message));
     if (file) file << message << "\r\n";
@@ -385,7 +386,7 @@ void TArgosControllerFrame::ShowNewLines() {
   if (!file && !bufferFileFailed_) {
     bufferFileFailed_ = true;
     memo1_->appendPlainText(
-        QStringLiteral("The file %1 could not be written").arg(QString::fromStdString(TestBufferFile().string())));
+        QStringLiteral("The file %1 could not be written").arg(QString::fromStdString(path.string())));
   }
 }
 
@@ -475,7 +476,9 @@ QString TArgosControllerFrame::FilterModeText(int index) const {
   return edit ? edit->text() : QString();
 }
 
-std::filesystem::path TArgosControllerFrame::TestBufferFile() const { return host_.folder / "Test buffer.txt"; }
+std::filesystem::path TArgosControllerFrame::TestBufferFile() const {
+  return (host_.folder ? host_.folder() : std::filesystem::path()) / "Test buffer.txt";
+}
 
 // --- the one instance ---
 

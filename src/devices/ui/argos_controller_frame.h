@@ -34,7 +34,8 @@ struct ArgosFrameHost {
   LinkSession* link = nullptr;
   TLayoutRecorder layout;
   std::filesystem::path programFolder;  // holds the radio firmware files
-  std::filesystem::path folder;         // where "Test buffer.txt" is kept
+  // Where "Test buffer.txt" is kept, asked at each write: an after-test may move it meanwhile.
+  std::function<std::filesystem::path()> folder;
   std::function<void(const std::string&)> inform;
   std::function<void()> closed;  // the frame has gone (the Recorder menu comes back)
   int engagePauseMs = 2000;      // between powering the chip off and on again

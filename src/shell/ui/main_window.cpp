@@ -251,9 +251,8 @@ void MainWindow::RefreshMenus() {
   if (contextSource_) contextSource_(context_);
   context_.hasChildWindows = !mdi_->subWindowList().isEmpty();
   context_.liveWindow = liveWindow_;
-  context_.controllerFrame = TelemetryFrameOpen();
+  context_.controllerFrame = TelemetryFrameOpen() || ArgosFrameOpen();
   ApplyMenuState(ComputeMenuState(context_));
-  ApplySatTagFrameState();
   ApplyViewKindRules();
   RefreshRecentMenus();
 }

@@ -455,7 +455,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void RegisterSatTagItems(MenuCommands& commands);
   // Recorder > Test Controller for the satellite tag: the Argos controller frame.
   void OpenArgosController();
-  void ApplySatTagFrameState();
+  bool ArgosFrameOpen() const;
   void KillArgosController();
   // Recorder > Read Radio Program: the radio program in the tag's flash into a file.
   void ReadRadioProgram();

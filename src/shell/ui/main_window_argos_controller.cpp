@@ -38,7 +38,7 @@ void MainWindow::OpenArgosController() {
   host.link = linkSession_;
   host.layout = CurrentLayoutRecorder(false);
   host.programFolder = form_->Dir;
-  host.folder = form_->Dir;
+  host.folder = [this] { return TestFilesFolder(); };
   host.inform = [this](const std::string& text) { ask_("Argos Controller", text, kMbOk | kMbIconInformation); };
   host.closed = [this] { RefreshMenus(); };
   host.engagePauseMs = argosEngagePauseMs;
@@ -50,9 +50,7 @@ void MainWindow::OpenArgosController() {
   RefreshMenus();
 }
 
-void MainWindow::ApplySatTagFrameState() {
-  if (TArgosControllerFrame::Instance()) action(MenuId::Recorder)->setEnabled(false);
-}
+bool MainWindow::ArgosFrameOpen() const { return TArgosControllerFrame::Instance() != nullptr; }
 
 void MainWindow::KillArgosController() { TArgosControllerFrame::Kill(); }
 
