@@ -165,7 +165,7 @@ inline RegisterImage RidFor(const RecorderSetup& r) {
   const TRec& row = gTypeTable[r.type];
   RegisterImage rid(row.MaxInd);
   rid[1] = 0;
-  rid[2] = 7;
+  rid[2] = sim::SimTypeCode(r.type);  // a recorder keeps its type code here, as its files then hold it
   rid[3] = 0x2A;
   rid.setWordAt(4, r.serial);
   rid[6] = 14, rid[7] = 3, rid[8] = 19;  // production date

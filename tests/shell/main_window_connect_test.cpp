@@ -156,6 +156,47 @@ TEST_F(MainWindowConnectTest, ASilentRecorderLeavesTheWindowOffLine) {
   EXPECT_TRUE(window->action(MenuId::FileNewRecorderType)->isEnabled());
 }
 
+// A recorder connected once and later opened from its RID file with File > Browse.
+struct ConnectedModel {
+  TLoggerType type;
+  uint8_t firmware;
+  const char* name;  // letter code and serial
+  friend void PrintTo(const ConnectedModel& m, std::ostream* out) { *out << m.name; }
+};
+
+class ConnectedRidOpenTest : public MainWindowConnectTest, public ::testing::WithParamInterface<ConnectedModel> {};
+
+// The RID file the connection saved is the recorder's own: opened again it makes the
+// recorder current, and its missing information report is made again.
+TEST_P(ConnectedRidOpenTest, TheRidFileSavedByTheConnectionOpensAsTheCurrentRecorder) {
+  const ConnectedModel& m = GetParam();
+  StartRecorder({.type = m.type, .firmware = m.firmware, .serial = 1234, .pssm = 2});
+  window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  ASSERT_FALSE(ProgramSession().gConnected) << Said();
+  const std::filesystem::path rid = ProgramSession().gRecorderFileBase + ".RID";
+  const std::filesystem::path rit = std::filesystem::path(rid).replace_extension(".RIT");
+  ASSERT_EQ(rid.stem(), m.name);
+  ASSERT_TRUE(std::filesystem::remove(rit)) << "made by the connection";
+  asked.clear();
+
+  ASSERT_NO_FATAL_FAILURE(BrowseRecorderFile(rid)) << ::testing::PrintToString(asked);
+  EXPECT_EQ(std::find(asked.begin(), asked.end(), "The RID file belongs to a different type"), asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "Make a new RIT file"), asked.end())
+      << ::testing::PrintToString(asked);
+  EXPECT_EQ(CurrentLogger().TypeNr(), m.type);
+  EXPECT_EQ(CurrentLogger().RecorderName, m.name);
+  EXPECT_FALSE(CurrentLogger().RecorderNotSelected);
+  EXPECT_TRUE(std::filesystem::exists(rit));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ConnectedRidOpenTest,
+                         ::testing::Values(ConnectedModel{QBXVessaNr, 20, "M1234"},
+                                           ConnectedModel{QBXTiskNr, 10, "N1234"}),
+                         [](const ::testing::TestParamInfo<ConnectedModel>& p) { return std::string(p.param.name); });
+
 // Cancel pressed in the progress window while the last attempt waits for a silent recorder:
 // the window closes without the fault box, as at any earlier attempt.
 TEST_F(MainWindowConnectTest, CancelDuringTheLastAttemptShowsNoFaultBox) {

@@ -444,7 +444,10 @@ TEST_F(MainWindowOnlineTest, AWiskReadsItsLiveTemperatureInTheWidthItsSeriesAnsw
       // without reading it back, and the sleep status.
       m.commands[14] = {sim::SimForm::AckedData, 1, false};
     };
-    Connect(QBXWiskNr, wisk, [&c](RegisterImage& rid) { rid[c.registerHoldingG] = 'G'; });
+    Connect(QBXWiskNr, wisk, [&c](RegisterImage& rid) {
+      rid[2] = gTypeCodesNew[QBXWiskNr];  // the type code of a Wisk outside the G series
+      rid[c.registerHoldingG] = 'G';
+    });
     TOnlineRecorderFrame* frame = StartOnlineAndRead();
     ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
     ASSERT_EQ(frame->Family(), OnlineFamily::QbxT);

@@ -810,6 +810,40 @@ TEST_F(TransmitterStartTest, TheConnectReportTellsTheTransmissionTimeTheTransmit
       << ::testing::PrintToString(report);
 }
 
+// The transmitter's RID file opened from File > Browse after its start, with the transmitter
+// still connected or disconnected first: the transmitter becomes the current recorder and its
+// information report, made again when missing, tells the transmission time it was started with.
+class TransmitterRidOpenTest : public TransmitterStartTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TransmitterRidOpenTest, TheOpenedRidFileReportTellsTheTransmissionTimeTheTransmitterWasStartedWith) {
+  ASSERT_NO_FATAL_FAILURE(StartThenDefineAnotherTransmissionTime());
+  if (GetParam()) {
+    window->action(MenuId::RecorderDisconnect)->trigger();
+    ASSERT_FALSE(ProgramSession().gConnected) << Said();
+  }
+  const std::filesystem::path rid = ProgramSession().gRecorderFileBase + ".RID";
+  const std::filesystem::path rit = std::filesystem::path(rid).replace_extension(".RIT");
+  ASSERT_TRUE(std::filesystem::exists(rid));
+  ASSERT_TRUE(std::filesystem::remove(rit)) << "made by the connection";
+  asked.clear();
+
+  ASSERT_NO_FATAL_FAILURE(BrowseRecorderFile(rid)) << ::testing::PrintToString(asked) << Said();
+  EXPECT_EQ(CurrentLogger().TypeNr(), KrestTxNr);
+  EXPECT_EQ(CurrentLogger().RecorderName, "DDS1234");
+  EXPECT_FALSE(CurrentLogger().RecorderNotSelected);
+  EXPECT_EQ(ProgramSession().gRecorderFileBase, std::filesystem::path(rid).replace_extension().string());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "*.RIT File Not Found: Make a new RIT file"), asked.end())
+      << ::testing::PrintToString(asked);
+  const auto report = test::FileLines(rit);
+  EXPECT_NE(std::find(report.begin(), report.end(), kStartedTransmission), report.end())
+      << ::testing::PrintToString(report);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConnectedOrNot, TransmitterRidOpenTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return std::string(p.param ? "DisconnectedFirst" : "StillConnected");
+                         });
+
 // A retrieval from the transmitter after a definition tells the defined transmission time in
 // its retrieval report.
 TEST_F(TransmitterStartTest, TheRetrievalReportTellsTheTransmissionTimeOfTheDefinition) {

@@ -14,6 +14,7 @@ namespace velmora::sim {
 namespace {
 
 constexpr std::uint16_t kLastOldSerial = 549;
+constexpr std::size_t kRegTypeCode = 2;
 constexpr std::size_t kRegFirmware = 9;
 constexpr std::size_t kRegSequenceLow = 43;
 constexpr std::size_t kRegPssm = 45;
@@ -49,6 +50,7 @@ std::vector<std::uint8_t> SettingsRegisters(TLoggerType type, std::uint8_t firmw
   const TRec& row = gTypeTable[type];
   RegisterImage image(row.MaxInd);
   for (std::size_t reg = 1; reg <= image.highest(); ++reg) image[reg] = std::uint8_t(reg * 7 + 3);
+  image[kRegTypeCode] = SimTypeCode(type);
   image[kRegFirmware] = firmware;
   image.setWordAt(kRegSequenceLow, 5);
   image[kRegPssm] = kPssmSleepNotRetrieved;
