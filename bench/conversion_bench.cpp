@@ -126,6 +126,17 @@
 // Besides, a conversion that replaces a long memory's files no longer waits for the kernel to
 // free the earlier ones: at 64 MiB with the earlier outputs in place, 6.4 and 6.9 s before,
 // 4.3 and 4.2 s after.
+//
+// Then, given six processors or more and formulas that stand alone (no replacement by the last
+// good value, no dive shift, no frozen reference), the blocks of measurements went to two
+// formula threads in turn and on to the storing thread in their order. Whole runs in turn with
+// the one before, five pairs on six cores (taskset -c 0-4,6; other work on the other two),
+// medians: conversion 239 ms before, 207 ms after (pair by pair 0.87); the decoding thread 165
+// to 142 ms. On all eight cores, single runs: conversion 192-209 ms, cat 67-86 ms,
+// conversion/cat 2.4-3.0; 64 MiB 3.8-4.3 s against cat 4.0-4.9 s (the disk), conversion/cat
+// 0.86-0.95; process peak 57 MiB at 4,000,000 bytes and 39 MiB at 64 MiB. The decoding thread
+// (about 140 ms of processor time) and its waits for the read-ahead and the formula threads now
+// bound the conversion.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -43,6 +43,16 @@
 // old copies, and the ratios above leaned on that. Like with like, idle machine, three runs:
 //   4,000,000 bytes: conversion 244-281 ms, cat 78-83 ms, conversion/cat 3.0-3.6
 //   64 MiB:          conversion 4.1 s, cat 4.3 s (the disk): conversion/cat 0.97
+//
+// Then the blocks of measurements went to two formula threads in turn (see the model-2
+// benchmark), and the temperature memo kept 12-bit counts only: on this memory of random
+// 16-bit counts a table of every count missed the cache on nearly every look-up, and with two
+// threads each had its own (process CPU 946 ms with the table, 810 ms without, medians of five
+// pairs). Whole runs in turn with the one before, five pairs on six cores, medians: conversion
+// 240 ms before, 219 ms after (pair by pair 0.92). On all eight cores, single runs: conversion 216-235 ms,
+// cat 68-89 ms, conversion/cat 2.6-3.3; 64 MiB 5.3-5.9 s against cat 4.5-4.8 s (the disk),
+// conversion/cat 1.10-1.32; process peak 40 MiB at 4,000,000 bytes and 25 MiB at 64 MiB. The
+// decoding thread (about 180-210 ms of processor time) bounds this line.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
