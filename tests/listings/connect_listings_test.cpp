@@ -25,20 +25,29 @@ class ConnectListingsTest : public ::testing::Test, protected test::ConnectingMa
  protected:
   void SetUp() override { SetUpWindow(Asked::Text); }
   void TearDown() override { TearDownWindow(); }
+
+  // Starts the simulated recorder `r` and makes its folder in the type folder, where its
+  // sequences' files go; returns the folder.
+  fs::path StartWithFolder(const test::RecorderSetup& r, const RegisterImage& rid) {
+    StartRecorder(r, rid, test::RamFor(r));
+    const fs::path folder = fs::path(gTypeDir) / TCurrentLogger::GetRecorderLetterAndSerial(r.type, r.serial);
+    fs::create_directories(folder);
+    return folder;
+  }
+  static void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
 };
 
 TEST_F(ConnectListingsTest, ConnectListsTheRegistersAndComparesThemWithTheSequencesSettings) {
   const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .sequence = 5};
   const RegisterImage rid = test::RidFor(r);
-  StartRecorder(r, rid, test::RamFor(r));
-  // The settings written at the start of sequence 5 differ from the recorder in register 3.
+  const fs::path folder = StartWithFolder(r, rid);
   const std::string name = TCurrentLogger::GetRecorderLetterAndSerial(r.type, r.serial);
-  const fs::path folder = fs::path(gTypeDir) / name;
-  fs::create_directories(folder);
+  // The settings written at the start of sequence 5 differ from the recorder in register 3.
   std::vector<uint8_t> mdd = test::Bytes(rid);
   mdd[2] ^= 0x10;
-  std::ofstream(folder / ("5" + name + ".MDD"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(mdd.data()), std::streamsize(mdd.size()));
+  WriteBytes(folder / ("5" + name + ".MDD"), mdd);
   ProgramSession().gCrcTestOnRid = false;
 
   window->action(MenuId::RecorderConnect)->trigger();
@@ -59,14 +68,9 @@ TEST_F(ConnectListingsTest, ConnectListsTheRegistersAndComparesThemWithTheSequen
 TEST_F(ConnectListingsTest, SelectShowsTheComparisonOfTheChosenFilesAfterAConnectionWithoutDifferences) {
   const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .sequence = 6};
   const RegisterImage rid = test::RidFor(r);
-  StartRecorder(r, rid, test::RamFor(r));
+  const fs::path folder = StartWithFolder(r, rid);
   const std::string name = TCurrentLogger::GetRecorderLetterAndSerial(r.type, r.serial);
-  const fs::path folder = fs::path(gTypeDir) / name;
-  fs::create_directories(folder);
-  const auto write = [&](const std::string& file, const std::vector<uint8_t>& bytes) {
-    std::ofstream(folder / file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  };
+  const auto write = [&](const std::string& file, const std::vector<uint8_t>& bytes) { WriteBytes(folder / file, bytes); };
   // Sequence 6, the recorder's own, was started with the settings it still holds.
   write("6" + name + ".MDD", test::Bytes(rid));
   // Sequence 5 ended with register 3 (compared) and register 20 (not compared) unlike its start.

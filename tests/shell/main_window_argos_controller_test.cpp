@@ -31,6 +31,7 @@
 #include "link/retrieval_inputs.h"
 #include "devices/ui/argos_controller_frame.h"
 #include "modal_answer.h"
+#include "shell/connect_key_check.h"
 #include "shell/main_window_fixture.h"
 #include "telemetry/ui/after_test_dialog.h"
 
@@ -239,15 +240,7 @@ TEST_F(MainWindowArgosControllerTest, TheRecorderMenuKeysWaitForTheOpenFrame) {
   TArgosControllerFrame* frame = Open();
   ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(ServeUntil([&] { return frame->StepLines().contains("********Done********"); })) << "the worker waits";
-  window->show();
-  QApplication::setActiveWindow(window.get());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return window->isActiveWindow(); }, 30000));
-  const QStringList connectLines = window->connectLines();
-  recorder->ClearLog();
-  QTest::keyClick(window.get(), Qt::Key_F10);
-  EXPECT_TRUE(recorder->ReceivedBytes().empty()) << "Connect ran beside the controller's worker";
-  EXPECT_EQ(window->connectLines(), connectLines);
-  EXPECT_FALSE(window->action(MenuId::RecorderConnect)->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(test::ExpectConnectKeyHeldBack(*window, *recorder, "the controller's worker"));
 
   frame->Button("CloseBtn")->click();
   ASSERT_TRUE(ServeUntil([] { return TArgosControllerFrame::Instance() == nullptr; }));

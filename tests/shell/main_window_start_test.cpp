@@ -750,13 +750,18 @@ class TransmitterStartTest : public MainWindowStartTest {
 
   // The report line of the transmission time StartThenDefineAnotherTransmissionTime starts with.
   static constexpr const char* kStartedTransmission = "\tTransmission time          : 2027-01-20 09:15:00";
-  // Connects the transmitter, defines it to transmit from 20 Jan 2027 09:15 and starts it; then
-  // defines it again to transmit from 5 Mar 2027 17:40, and does not start that.
-  void StartThenDefineAnotherTransmissionTime() {
+  // Connects the simulated transmitter from the Recorder menu.
+  void ConnectTransmitter() {
     StartRecorder({.type = KrestTxNr, .firmware = sim::SimModelFor(KrestTxNr).firmware, .serial = 1234, .pssm = 2});
     window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
     window->action(MenuId::RecorderConnect)->trigger();
     ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  }
+
+  // Connects the transmitter, defines it to transmit from 20 Jan 2027 09:15 and starts it; then
+  // defines it again to transmit from 5 Mar 2027 17:40, and does not start that.
+  void StartThenDefineAnotherTransmissionTime() {
+    ASSERT_NO_FATAL_FAILURE(ConnectTransmitter());
     ASSERT_TRUE(DefineFromMenu<TDefNMSKrestForm>([](TDefNMSKrestForm& form) {
       form.TransmissionTimeConfig()->SetDateTime(EncodeDateTime({2027, 1, 20}, {9, 15, 0, 0}));
     }));
@@ -775,10 +780,7 @@ class TransmitterStartTest : public MainWindowStartTest {
 // The transmission time chosen in the transmitter's dialog is the one its battery and memory
 // report and the summary of its start tell, as the recorder is given it.
 TEST_F(TransmitterStartTest, TheReportsTellTheTransmissionTimeOfTheDefinition) {
-  StartRecorder({.type = KrestTxNr, .firmware = sim::SimModelFor(KrestTxNr).firmware, .serial = 1234, .pssm = 2});
-  window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
-  window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  ASSERT_NO_FATAL_FAILURE(ConnectTransmitter());
 
   ASSERT_TRUE(DefineFromMenu<TDefNMSKrestForm>([](TDefNMSKrestForm& form) {
     form.TransmissionTimeConfig()->SetDateTime(EncodeDateTime({2027, 1, 20}, {9, 15, 0, 0}));

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "core/date_time_text.h"
+#include "connect_key_check.h"
 #include "main_window_fixture.h"
 #include "platform/local_window_message.h"
 #include "platform/temp_folder.h"
@@ -527,15 +528,7 @@ TEST_P(TelemetryFrameKeysTest, TheRecorderMenuKeysWaitForTheOpenFrame) {
   TelemetryControllerFrame* frame = TTxControlerFrame::Instance();
   if (!frame) frame = TRxControlerFrame::Instance();
   ASSERT_NE(frame, nullptr);
-  window->show();
-  QApplication::setActiveWindow(window.get());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return window->isActiveWindow(); }, 30000));
-  const QStringList connectLines = window->connectLines();
-  recorder->ClearLog();
-  QTest::keyClick(window.get(), Qt::Key_F10);
-  EXPECT_TRUE(recorder->ReceivedBytes().empty()) << "Connect ran beside the controller";
-  EXPECT_EQ(window->connectLines(), connectLines);
-  EXPECT_FALSE(window->action(MenuId::RecorderConnect)->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(test::ExpectConnectKeyHeldBack(*window, *recorder, "the controller"));
 
   Click(*frame, "DieBtn");
   ASSERT_TRUE(Until([] { return !TTxControlerFrame::Instance() && !TRxControlerFrame::Instance(); }));
