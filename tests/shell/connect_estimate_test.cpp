@@ -179,8 +179,9 @@ TEST_F(ConnectEstimateTest, AnAccelerometerRecorderPaysThePagesOfItsPrimaryMeasu
   EXPECT_NEAR(ProgramSession().gConnectEstimate.BEUsed, 60159.4048, 0.01);
   const fs::path rit = fs::path(window->mainForm()->RecorderFileName).replace_extension(".RIT");
   const std::string text = test::ReadAll(rit);
-  EXPECT_NE(text.find("\t       At initiation time (%) : 100.0\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\t            Remaining now (%) :  13.6\r\n"), std::string::npos) << text;
+  // The percentages with the data files' decimal point, a comma unless the user chose another.
+  EXPECT_NE(text.find("\t       At initiation time (%) : 100,0\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\t            Remaining now (%) :  13,6\r\n"), std::string::npos) << text;
 }
 
 }  // namespace

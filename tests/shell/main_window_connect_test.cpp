@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <memory>
@@ -30,7 +31,9 @@
 #include "link/retrieval_inputs.h"
 #include "link/ui/connect_progress_form.h"
 #include "link/ui/usb_device_dialog.h"
+#include "file_lines.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
 #include "old_tarvik_zell.h"
 #include "sim/fake_usb_backend.h"
 #include <QListWidget>
@@ -38,6 +41,7 @@
 #include "qt_app.h"
 #include "shell/link_port.h"
 #include "shell/ui/com_form.h"
+#include "shell/ui/dat_format_form.h"
 #include "shell/ui/main_window.h"
 #include "platform/ini_file.h"
 #include "sim/sim_models.h"
@@ -91,6 +95,31 @@ TEST_F(MainWindowConnectTest, ConnectFromTheRecorderMenuShowsProgressReportsAndP
   EXPECT_EQ(form.typeIni.RecentRecorders.front(), form.RecorderFileName);
   EXPECT_FALSE(CurrentLogger().RecorderNotSelected);
   EXPECT_FALSE(window->action(MenuId::FileNewRecorderType)->isEnabled()) << "the model is locked while on-line";
+}
+
+// Settings > Data File Format with a decimal comma: the calibration report the connect writes
+// gives its reference temperature and pressure range with that comma.
+TEST_F(MainWindowConnectTest, TheConnectsCalibrationReportUsesTheDataFileDecimalComma) {
+  test::WhenShown<TDatDefForm>([](TDatDefForm& form) {
+    form.KRbtn->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsDataFileFormat)->trigger();
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .calibrated = true});
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+
+  TTabularForm* reports = gTextFormList().Find(CurrentLogger().RecorderName);
+  ASSERT_NE(reports, nullptr);
+  std::filesystem::path rci;
+  for (const std::string& page : reports->FilePaths())
+    if (std::filesystem::path(page).extension() == ".RCI") rci = page;
+  const std::vector<std::string> lines = test::FileLines(rci);
+  // The report file is Latin-1. Temperature 40 - 0.01 x 2000 = 20 degrees; pressure -1 + 0.005 x bin: 0 bar at 200,
+  // 14 bar (142.8 m) at 3000.
+  for (const char* expected : {"\tPressure Calibration Temperature reference (\260C): 20,00",
+                               "\t\tMin:\t 200        0,00       0,0", "\t\tMax:\t3000        14,0       143"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(expected)), lines.end()) << expected;
 }
 
 // The recorder's INI holds a setting that does not fit: Connect ends with the error in the

@@ -225,6 +225,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void ActivateComPort();
   // Options of the connect worker (tests fix its clock).
   ConnectOptions connectOptions;
+  // The options a connection runs with: the ones above with the user's number formats, so
+  // the reports it writes read as those of an opened recorder file.
+  ConnectOptions ConnectOptionsOfSettings() const;
   // The progress window's lines of the last connection.
   const QStringList& connectLines() const { return connectLines_; }
   // Recorder > Retrieve Data: asks where the rules say so, runs the retrieval and, with

@@ -95,6 +95,13 @@ bool MainWindow::ChooseLink() {
   }
 }
 
+ConnectOptions MainWindow::ConnectOptionsOfSettings() const {
+  ConnectOptions options = connectOptions;
+  options.formats = FormatSettings::FromUserLocale();
+  options.datDecimalPoint = settings_.datFormat.gDatDecimalPoint;
+  return options;
+}
+
 bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
   LinkSession& link = *linkSession_;
   const TLoggerType type = CurrentLogger().TypeNr();
@@ -126,7 +133,7 @@ bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
     link.recorder.RecVersion = CurrentLogger().RecVersion();
     RecorderSession& session = session_;
     MainWindowConnectShell shell(*this, session);
-    const bool ok = RunConnectAndRetrieveId(link, session, shell, connectOptions, this, &connectLines_);
+    const bool ok = RunConnectAndRetrieveId(link, session, shell, ConnectOptionsOfSettings(), this, &connectLines_);
     session_.gConnected = link.gConnected;
     if (!ok) return false;
     form_->RefreshCaption();

@@ -68,7 +68,7 @@ class WindowProductionActions : public ProductionTestActions {
   bool ConnectForProduction() override {
     link_.recorder.TypeNr = int(CurrentLogger().TypeNr());
     link_.recorder.RecVersion = CurrentLogger().RecVersion();
-    ConnectOptions options = window_.connectOptions;
+    ConnectOptions options = window_.ConnectOptionsOfSettings();
     options.productionTest = true;
     MainWindowConnectShell shell(window_);
     const bool ok = RunConnectAndRetrieveId(link_, session_, shell, options, &window_);
