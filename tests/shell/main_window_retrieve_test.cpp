@@ -42,6 +42,8 @@
 #include "link/ui/total_flash_erase_form.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
+#include "shell/ui/dat_format_form.h"
+#include "modal_answer.h"
 #include "qt_app.h"
 #include "shell/link_port.h"
 #include "core/recorder_rules.h"
@@ -153,6 +155,32 @@ class MainWindowRetrieveTest : public ::testing::Test, protected test::Connectin
 };
 
 constexpr test::RecorderSetup kVessa{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
+
+// The retrieval report's numbers take the data-file decimal comma the user chose, as the
+// connection's report does: the battery at initiation is the connection's estimate, shown
+// alike in both.
+TEST_F(MainWindowRetrieveTest, TheRetrievalReportUsesTheDataFileDecimalCommaAsTheConnectionsDoes) {
+  test::WhenShown<TDatDefForm>([](TDatDefForm& form) {
+    form.KRbtn->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsDataFileFormat)->trigger();
+  StartRecorder(kVessa, Pattern(300));
+  Connect();
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  ASSERT_TRUE(ProgramSession().gDataRetrieved) << (asked.empty() ? std::string() : asked.back());
+
+  const auto batteryLine = [](const fs::path& report) {
+    for (const std::string& line : test::FileLines(report))
+      if (line.starts_with("\t       At initiation time (%) : ")) return line;
+    return std::string();
+  };
+  const std::string retrieval = batteryLine(SequenceFile(".MIT"));
+  ASSERT_FALSE(retrieval.empty());
+  EXPECT_NE(retrieval.find(','), std::string::npos) << retrieval;
+  EXPECT_EQ(retrieval.find('.'), std::string::npos) << retrieval;
+  EXPECT_EQ(retrieval, batteryLine(fs::path(window->mainForm()->RecorderFileName).replace_extension(".RIT")));
+}
 
 TEST_F(MainWindowRetrieveTest, RetrieveShowsTheWindowThePagesAndTheChart) {
   StartRecorder(kVessa, Pattern(300));

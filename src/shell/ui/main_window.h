@@ -239,8 +239,9 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   // Options of the retrieval worker and the program's side of it (tests fix the clock and
   // give the conversion report).
   RetrievalOptions retrievalOptions;
-  // The options a retrieval runs with: the ones above with the definition's transmission start.
-  RetrievalOptions RetrievalOptionsOfDefinition() const;
+  // The options a retrieval runs with: the ones above with the definition's transmission start
+  // and the user's number formats, so that its report reads as the connection's.
+  RetrievalOptions RetrievalOptionsOfSettings() const;
   std::function<void(ProgramRetrievalShell&)> prepareRetrieval;
   // The "Retrieve Data Options" dialog; true when confirmed. Tests give their own.
   std::function<bool()> askRetrieveOptions;

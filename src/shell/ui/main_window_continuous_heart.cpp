@@ -40,7 +40,7 @@ void MainWindow::ContinuousHeartMeasurementsClick() {
     return RetrieveWithWindow(
         link, session_, shell, false, false, this, &MF(),
         [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },
-        RetrievalOptionsOfDefinition());
+        RetrievalOptionsOfSettings());
   }();
   if (retrieved > 0)
     ShowRetrievedData(true);

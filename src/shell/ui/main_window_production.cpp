@@ -85,7 +85,7 @@ class WindowProductionActions : public ProductionTestActions {
     return RetrieveWithWindow(
         link_, session_, shell, false, true, &window_, nullptr,
         [this](const std::string& text, int index) { window_.WMStatusBar(index, QString::fromStdString(text)); },
-        window_.RetrievalOptionsOfDefinition());
+        window_.RetrievalOptionsOfSettings());
   }
 
   // A page or sector that will not erase is reported as a start failure would be.

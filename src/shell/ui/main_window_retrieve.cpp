@@ -81,11 +81,13 @@ int64_t MainWindow::RetrieveFromRecorder() {
   return RetrieveWithWindow(
       *linkSession_, session, shell, true, false, this, &MF(),
       [this](const std::string& text, int index) { WMStatusBar(index, QString::fromStdString(text)); },
-      RetrievalOptionsOfDefinition());
+      RetrievalOptionsOfSettings());
 }
 
-RetrievalOptions MainWindow::RetrievalOptionsOfDefinition() const {
+RetrievalOptions MainWindow::RetrievalOptionsOfSettings() const {
   RetrievalOptions options = retrievalOptions;
+  options.formats = FormatSettings::FromUserLocale();
+  options.datDecimalPoint = settings_.datFormat.gDatDecimalPoint;
   options.transmissionTime = gMeasurementDefinition.gTransmissionDateTime;
   return options;
 }
