@@ -132,11 +132,13 @@
 // formula threads in turn and on to the storing thread in their order. Whole runs in turn with
 // the one before, five pairs on six cores (taskset -c 0-4,6; other work on the other two),
 // medians: conversion 239 ms before, 207 ms after (pair by pair 0.87); the decoding thread 165
-// to 142 ms. On all eight cores, single runs: conversion 192-209 ms, cat 67-86 ms,
-// conversion/cat 2.4-3.0; 64 MiB 3.8-4.3 s against cat 4.0-4.9 s (the disk), conversion/cat
-// 0.86-0.95; process peak 57 MiB at 4,000,000 bytes and 39 MiB at 64 MiB. The decoding thread
-// (about 140 ms of processor time) and its waits for the read-ahead and the formula threads now
-// bound the conversion.
+// to 142 ms. Idle 8-core machine, single runs: 4,000,000 bytes conversion 161-179 ms, cat
+// 61-63 ms, conversion/cat 2.6-2.9; 64 MiB conversion 3.0-3.2 s, cat 0.7-1.1 s (all in the page
+// cache), conversion/cat 2.9-4.3. While other work kept the disk writing back, cat took 4.0-4.9 s
+// at 64 MiB and conversion/cat read 0.86-0.95: the 64 MiB ratio hangs on the disk. Process peak
+// 57 MiB at 4,000,000 bytes and 39 MiB at 64 MiB. The decoding thread (about 120-130 ms of
+// processor time) and its waits for the read-ahead and the formula threads now bound the
+// conversion.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -49,10 +49,12 @@
 // 16-bit counts a table of every count missed the cache on nearly every look-up, and with two
 // threads each had its own (process CPU 946 ms with the table, 810 ms without, medians of five
 // pairs). Whole runs in turn with the one before, five pairs on six cores, medians: conversion
-// 240 ms before, 219 ms after (pair by pair 0.92). On all eight cores, single runs: conversion 216-235 ms,
-// cat 68-89 ms, conversion/cat 2.6-3.3; 64 MiB 5.3-5.9 s against cat 4.5-4.8 s (the disk),
-// conversion/cat 1.10-1.32; process peak 40 MiB at 4,000,000 bytes and 25 MiB at 64 MiB. The
-// decoding thread (about 180-210 ms of processor time) bounds this line.
+// 240 ms before, 219 ms after (pair by pair 0.92). Idle 8-core machine, single runs:
+// 4,000,000 bytes conversion 172-204 ms, cat 62-66 ms, conversion/cat 2.8-3.1; 64 MiB
+// conversion 4.3-5.1 s, cat 2.4-3.0 s, conversion/cat 1.70-1.76. While other work kept the disk
+// writing back, cat took 4.5-4.8 s at 64 MiB and conversion/cat read 1.10-1.32. Process peak
+// 40 MiB at 4,000,000 bytes and 25 MiB at 64 MiB. The decoding thread (about 165-185 ms of
+// processor time) bounds this line.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
