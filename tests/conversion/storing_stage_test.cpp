@@ -50,6 +50,19 @@ class StoringStageTest : public velmora::test::DataFixture {
     }
   }
 
+  // A statistic of a column that does not exist, then many good ones and Finish; the message
+  // of the range error the decoding side gets, empty when none reaches it.
+  static std::string AddAfterABadStatistic(StoringStage& stage) {
+    try {
+      stage.AddStatistic(13, 1, 1.0L);
+      for (int i = 0; i < kRows; ++i) stage.AddStatistic(1, 1, 1.0L);
+      stage.Finish();
+    } catch (const std::out_of_range& e) {
+      return e.what();
+    }
+    return {};
+  }
+
   enum class Way { Direct, Stage, TwoStages, TwoLanes };
 
   // The data file's bytes and the statistics of the rows, stored directly, through a stage, or
@@ -106,14 +119,7 @@ TEST_F(StoringStageTest, AStoringErrorReachesTheDecodingSide) {
   StoringStage stage(rows, statistics);
   rows.StoreThrough(&stage);
   EXPECT_THROW(rows.Count(ConvFileKind::DAT), std::logic_error);
-  std::string message;
-  try {
-    stage.AddStatistic(13, 1, 1.0L);
-    for (int i = 0; i < kRows; ++i) stage.AddStatistic(1, 1, 1.0L);
-    stage.Finish();
-  } catch (const std::out_of_range& e) {
-    message = e.what();
-  }
+  const std::string message = AddAfterABadStatistic(stage);
   rows.StoreThrough(nullptr);
   EXPECT_EQ(message, "Range check error");
   EXPECT_EQ(statistics.gStatCount[1], 0);
@@ -129,15 +135,7 @@ TEST_F(StoringStageTest, AnErrorOfTheStageBehindReachesTheDecodingSide) {
     DataSetRows rows;
     StoringStage behind(rows, statistics);
     StoringStage front(behind, std::span(lanes).first(threads));
-    std::string message;
-    try {
-      front.AddStatistic(13, 1, 1.0L);
-      for (int i = 0; i < kRows; ++i) front.AddStatistic(1, 1, 1.0L);
-      front.Finish();
-    } catch (const std::out_of_range& e) {
-      message = e.what();
-    }
-    EXPECT_EQ(message, "Range check error");
+    EXPECT_EQ(AddAfterABadStatistic(front), "Range check error");
     EXPECT_EQ(statistics.gStatCount[1], 0);
   }
 }
