@@ -81,6 +81,11 @@ void TDadReader::EchoAppend(uint16_t value) { gRecordEcho.AppendValue(1, value);
 
 // Reads count values into words first.. and appends them to the echo.
 bool TDadReader::ReadWords(int first, int count, bool skipMarkers, bool echo) {
+  if (TakeWords(first, count, skipMarkers)) {
+    if (echo)
+      for (int i = 0; i < count; ++i) EchoAppend(gRecordWords[static_cast<size_t>(first + i)]);
+    return true;
+  }
   for (int i = 0; i < count; ++i) {
     uint16_t& word = gRecordWords[static_cast<size_t>(first + i)];
     Got got = ReadValue(word, kWordSubstitute);
@@ -90,6 +95,17 @@ bool TDadReader::ReadWords(int first, int count, bool skipMarkers, bool echo) {
     if (got == Got::End) return false;
     if (echo) EchoAppend(word);
   }
+  return true;
+}
+
+// Values that are all plain numbers, no block marker among them, taken from the read-ahead at
+// once; false, with nothing read, where they must be read one by one.
+bool TDadReader::TakeWords(int first, int count, bool skipMarkers) {
+  if (ahead_ == nullptr || (skipMarkers && markers_)) return false;
+  const std::span<uint16_t> words(gRecordWords.data() + first, static_cast<size_t>(count));
+  if (!ahead_->TakeWords(words)) return false;
+  gDadLineNr += count;
+  lastValue = words.back();
   return true;
 }
 
@@ -149,6 +165,14 @@ bool TDadReader::ReadTestedRecord2() {
 
 bool TDadReader::ReadRecord3(bool continued) {
   if (!continued) gRecordCorrupt = false;
+  if (!continued && TakeWords(1, 3, false)) {
+    EchoStart(false, gRecordWords[1]);
+    EchoAppend(gRecordWords[2]);
+    EchoAppend(gRecordWords[3]);
+    gRecordBytes += 3;
+    EmptyRecordTest(1, 3, 0);
+    return true;
+  }
   if (!ReadWords(1, 1, false, false)) return continued ? Truncated() : false;
   EchoStart(continued, gRecordWords[1]);
   if (!ReadWords(2, 2, false, true)) return Truncated();
