@@ -6,7 +6,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <span>
 #include <thread>
 #include <vector>
 
@@ -53,17 +52,18 @@ class alignas(kCacheLine) LineReadAhead {
     value = v;
     return RawLineSource::Line::Value;
   }
-  // The next lines, one for each of `words`, when the block in hand holds them all as values of
-  // 16 bits: taken at once, as Next takes them one by one. False, with none taken, otherwise.
-  bool TakeWords(std::span<uint16_t> words) {
-    const size_t n = words.size();
-    if (n == 0 || reading_->lines.size() - at_ < n) return false;
+  // The next N lines when the block in hand holds them all as values of 16 bits: taken at once,
+  // as Next takes them one by one. False, with none taken, otherwise.
+  template <size_t N>
+  bool TakeWords(uint16_t* words) {
+    if (reading_->lines.size() - at_ < N) return false;
     const Entry* e = reading_->lines.data() + at_;
-    for (size_t i = 0; i < n; ++i)
-      if (static_cast<uint32_t>(e[i].value) > 0xFFFF) return false;  // a whole form is negative
-    for (size_t i = 0; i < n; ++i) words[i] = static_cast<uint16_t>(e[i].value);
-    at_ += n;
-    taken_ = reading_->taken + e[n - 1].taken;
+    uint32_t wide = 0;
+    for (size_t i = 0; i < N; ++i) wide |= static_cast<uint32_t>(e[i].value);  // a whole form is negative
+    if (wide > 0xFFFF) return false;
+    for (size_t i = 0; i < N; ++i) words[i] = static_cast<uint16_t>(e[i].value);
+    at_ += N;
+    taken_ = reading_->taken + e[N - 1].taken;
     return true;
   }
   bool AtEnd() { return at_ == reading_->lines.size() && !NextBlock(); }

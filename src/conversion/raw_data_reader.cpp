@@ -81,11 +81,6 @@ void TDadReader::EchoAppend(uint16_t value) { gRecordEcho.AppendValue(1, value);
 
 // Reads count values into words first.. and appends them to the echo.
 bool TDadReader::ReadWords(int first, int count, bool skipMarkers, bool echo) {
-  if (TakeWords(first, count, skipMarkers)) {
-    if (echo)
-      for (int i = 0; i < count; ++i) EchoAppend(gRecordWords[static_cast<size_t>(first + i)]);
-    return true;
-  }
   for (int i = 0; i < count; ++i) {
     uint16_t& word = gRecordWords[static_cast<size_t>(first + i)];
     Got got = ReadValue(word, kWordSubstitute);
@@ -98,14 +93,16 @@ bool TDadReader::ReadWords(int first, int count, bool skipMarkers, bool echo) {
   return true;
 }
 
-// Values that are all plain numbers, no block marker among them, taken from the read-ahead at
-// once; false, with nothing read, where they must be read one by one.
-bool TDadReader::TakeWords(int first, int count, bool skipMarkers) {
+// A record's values from `first` on, when they are all plain numbers and no block marker can be
+// among them, taken from the read-ahead at once; false, with nothing read, where they must be
+// read one by one.
+template <size_t N>
+bool TDadReader::TakeWords(int first, bool skipMarkers) {
   if (ahead_ == nullptr || (skipMarkers && markers_)) return false;
-  const std::span<uint16_t> words(gRecordWords.data() + first, static_cast<size_t>(count));
-  if (!ahead_->TakeWords(words)) return false;
-  gDadLineNr += count;
-  lastValue = words.back();
+  uint16_t* words = gRecordWords.data() + first;
+  if (!ahead_->TakeWords<N>(words)) return false;
+  gDadLineNr += static_cast<int>(N);
+  lastValue = words[N - 1];
   return true;
 }
 
@@ -150,6 +147,12 @@ int TDadReader::ReadDadBytes(std::span<uint8_t> buffer, bool continued) {
 
 bool TDadReader::ReadRecord2(bool continued) {
   if (!continued) gRecordCorrupt = false;
+  if (TakeWords<2>(1, true)) {
+    EchoStart(continued, gRecordWords[1]);
+    EchoAppend(gRecordWords[2]);
+    gRecordBytes += 2;
+    return true;
+  }
   if (!ReadWords(1, 1, true, false)) return continued ? Truncated() : false;
   EchoStart(continued, gRecordWords[1]);
   if (!ReadWords(2, 1, true, true)) return Truncated();
@@ -165,8 +168,8 @@ bool TDadReader::ReadTestedRecord2() {
 
 bool TDadReader::ReadRecord3(bool continued) {
   if (!continued) gRecordCorrupt = false;
-  if (!continued && TakeWords(1, 3, false)) {
-    EchoStart(false, gRecordWords[1]);
+  if (TakeWords<3>(1, false)) {
+    EchoStart(continued, gRecordWords[1]);
     EchoAppend(gRecordWords[2]);
     EchoAppend(gRecordWords[3]);
     gRecordBytes += 3;

@@ -99,7 +99,8 @@ class alignas(kCacheLine) TDadReader {
   enum class Got { Value, Substituted, End };
   Got ReadValue(uint16_t& word, uint16_t substitute);
   bool ReadWords(int first, int count, bool skipMarkers, bool echo);
-  bool TakeWords(int first, int count, bool skipMarkers);
+  template <size_t N>
+  bool TakeWords(int first, bool skipMarkers);
   bool ReadWordsStrict(int first, int count, bool echo);
   bool ReadTiltValues(int count, bool continued);
   void EchoStart(bool continued, uint16_t first);
