@@ -94,7 +94,9 @@ void TSmartEraseIterator::Analyse() {
     return;
   }
   if (FLast < FFirst) {
-    FStatus = seBlockErase;
+    // The block erase names its block in one byte: a memory of two chips in use beyond the
+    // first 256 blocks is erased whole instead.
+    FStatus = FLast > kLastSingleByteBlock ? seTotalErase : seBlockErase;
     return;
   }
   const int mid = FFirst + (FLast - FFirst) / 2;

@@ -1,7 +1,8 @@
 #pragma once
 // The smart erase of flash recorders: when more than half of the data area is
 // used the whole flash is erased, otherwise only the used blocks, one by one from
-// the last used block down to the first. TSmartEraseIterator does it step by step
+// the last used block down to the first (the whole flash again when a used block lies
+// beyond the 256 the block erase can name). TSmartEraseIterator does it step by step
 // so that the start sequence can show progress and stop between steps.
 #include <cstdint>
 #include <string>

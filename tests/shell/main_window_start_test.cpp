@@ -695,6 +695,44 @@ TEST_F(MainWindowStartTest, AUsbLineRecorderIsStartedWithTheBatteryItsMemorySays
   EXPECT_EQ(started[1].shown, started[0].shown);
 }
 
+// A Tarvik TD with two flash chips (register 11) holds 1024 blocks of 64 KiB. Its start erases
+// the blocks in use one by one while they lie within the first 256 (the block erase names its
+// block in one byte); a memory in use beyond them, though below the middle block, is erased whole,
+// chip by chip.
+TEST_F(MainWindowStartTest, ATwoChipRecorderUsedBeyondBlock255IsErasedWhole) {
+  struct Case {
+    int lastUsed;
+    std::vector<int> blockErases;
+    int totalErases;
+  };
+  const Case cases[] = {{2, {2, 1, 0}, 0}, {299, {}, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lastUsed);
+    TearDown();
+    SetUp();
+    const test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2};
+    setup = r;
+    RegisterImage rid = test::RidFor(r);
+    rid[11] = 2;  // two flash chips
+    test::SealSettings(rid, r);
+    ConnectingMainWindow::StartRecorder(r, rid, test::RamFor(r));
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+    sim::SimFlash& flash = recorder->SetFlash(1024);
+    flash.SetUsed(0, c.lastUsed);
+    SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
+    timeouts.readIntervalMs = 100;  // the reads wait out the erase
+    link.Form2.ComPort.setTimeouts(timeouts);
+    const std::size_t before = boxes->Presented().size();
+    ASSERT_NO_FATAL_FAILURE(StartFromMenu());
+    EXPECT_EQ(flash.ErasedBlocks(), c.blockErases);
+    EXPECT_EQ(flash.TotalErases(), c.totalErases);
+    for (int b = 0; b <= c.lastUsed; ++b) ASSERT_FALSE(flash.Used(b)) << b;
+    for (const std::string& caption : Captions(before))
+      EXPECT_EQ(caption.find("Smart Erase"), std::string::npos) << caption;
+  }
+}
+
 // A QBX Vessa started between two like Tarvik TDs in one run of the program: the second Tarvik
 // is reckoned with its own model's memory writes, not the Vessa's, and so is started with the
 // battery the first one was.
