@@ -3,19 +3,25 @@
 // test, and the Recorder menu given back when the measurement ends.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
+#include <QTest>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 
 #include "calibration/ui/oor_forms.h"
+#include "calibration/ui/pressure_definition_form.h"
 #include "calibration/ui/reconversion_form.h"
+#include "calibration/sensor_definitions.h"
 #include "calibration/ui/sensor_definition_forms.h"
 #include "core/application_type.h"
 #include "core/checksum.h"
@@ -562,6 +568,107 @@ TEST_F(MainWindowOnlineTest, ARecorderThatCannotBePreparedGivesTheMenuBack) {
   EXPECT_NE(asked.back().find("Could not setup logger"), std::string::npos) << asked.back();
   window->RefreshMenus();
   EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
+}
+
+// Edit > Pressure definition with "Disable temperature correction in pressure calculation": the
+// live pressure of a Vessa is the calibration at the reading's own count, as a conversion takes
+// it. The count 0x0456 = 1110 gives -1 + 0.005 * 1110 = 4.55 bar; the correction at the
+// reading's 40 - 0.01 * 291 = 37.09 °C, far from the sensor's reference of 40 - 0.01 * 2000 =
+// 20 °C, moves it.
+TEST_F(MainWindowOnlineTest, TheLivePressureLeavesOutTheTemperatureCorrectionTheUserSwitchedOff) {
+  Connect(QBXVessaNr);
+  const TUnitsP before = window->settings().units.gUnitsP;
+  window->settings().units.gUnitsP = {eBar, 4};
+  const auto livePressure = [this](bool correctionOff) {
+    test::WhenShown<TDRPForm>([correctionOff](TDRPForm& form) {
+      form.CorrectionTemperatureChk->setChecked(correctionOff);
+      form.OKBtn->click();
+    });
+    window->action(MenuId::EditPressureDefinition)->trigger();
+    TOnlineRecorderFrame* frame = StartOnlineAndRead();
+    EXPECT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+    if (!frame || frame->Unit().DataCount() != 1) return 0.0;
+    const double pressure = frame->Unit().ReadMeas(1, 0);
+    frame->ClbutClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return pressure;
+  };
+  const double corrected = livePressure(false);
+  const double uncorrected = livePressure(true);
+  window->settings().units.gUnitsP = before;
+  EXPECT_GT(std::abs(corrected - 4.55), 1e-3) << "the correction moves this reading";
+  EXPECT_NEAR(uncorrected, 4.55, 1e-12);
+}
+
+// Edit > Inner Temperature Definition with an offset of 250 m°C to subtract: the live inner
+// temperature takes it, as a reconversion does. One degree a count, the reading's count 1929
+// shows 1928.75.
+TEST_F(MainWindowOnlineTest, TheLiveInnerTemperatureTakesTheOffsetTheUserChose) {
+  window->askRetrieveQuestion = [] { return RememberAnswer{}; };  // no retrieval after connecting
+  Connect(TarvikESnr, {}, [](RegisterImage& rid) { test::PutConstants(rid, 190, {0, 1, 0, 0, 0, 0}); });
+  test::WhenShown<TDRTiForm>([](TDRTiForm& form) {
+    form.OffSetFrame->AdRbt->click();
+    form.OffSetFrame->ZA->setValue(250);
+    form.OffSetFrame->PMSub->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditInnerTemperatureDefinition)->trigger();
+  TOnlineRecorderFrame* frame = StartOnlineAndRead();
+  SensorDefinitionSettings() = SensorDefinitions{};  // the offset is the program run's
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_EQ(frame->Family(), OnlineFamily::TarvikGtEs);
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  ASSERT_EQ(frame->Bin().ReadMeas(2, 0), 0x0789);
+  EXPECT_NEAR(frame->Unit().ReadMeas(2, 0), 1928.75, 1e-9);
+}
+
+// An interval typed into the frame and confirmed with Enter sets the readings' interval; a
+// value below the unit's lowest is raised to it.
+TEST_F(MainWindowOnlineTest, AnIntervalTypedIntoTheFrameTakesEffect) {
+  Connect(TarvikTDNr);
+  window->action(MenuId::RecorderOnline)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  auto* spin = frame->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"));
+  ASSERT_NE(spin, nullptr);
+  struct TypedInterval {
+    int unit;  // 0 minutes, 1 seconds, 2 milliseconds
+    const char* typed;
+    int shown, intervalMs;
+  };
+  const TypedInterval cases[] = {
+      {2, "500", 500, 500}, {2, "150", 200, 200}, {2, "1500", 1500, 1500}, {1, "12", 12, 12000}, {0, "0", 1, 60000},
+  };
+  for (const TypedInterval& c : cases) {
+    SCOPED_TRACE(c.typed);
+    frame->findChild<QAbstractButton*>(QStringLiteral("TimeUnit%1").arg(c.unit))->click();
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::fromLatin1(c.typed));
+    QTest::keyClick(spin, Qt::Key_Return);
+    EXPECT_EQ(spin->value(), c.shown);
+    EXPECT_EQ(frame->TimerInterval(), c.intervalMs);
+  }
+}
+
+// The data folder lost while measuring (a stick pulled out): the reading that cannot be stored
+// ends the measurement with the reason, and the Recorder menu comes back.
+TEST_F(MainWindowOnlineTest, AReadingThatCannotBeStoredEndsTheMeasurementWithItsReason) {
+  Connect(TarvikTDNr);
+  window->action(MenuId::RecorderOnline)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  // The raw data set's file, opened for its rows at the first reading, has given way to a folder.
+  const fs::path rows = OnlineFile(".ONB");
+  fs::remove(rows);
+  fs::create_directory(rows);
+  frame->Timer1Timer();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_NE(asked.back().find(rows.string()), std::string::npos) << asked.back();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window->onlineWindow(), nullptr);
+  window->RefreshMenus();
+  EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
+  EXPECT_FALSE(link.Form2.gShowComErrors.load());
 }
 
 }  // namespace

@@ -125,6 +125,8 @@ void TOnlKrest2Frame::BuildControls() {
   SpinEdit1->setRange(0, 2000);
   SpinEdit1->setSingleStep(10);
   SpinEdit1->setValue(2000);
+  // A typed value counts once it is confirmed: raised digit by digit, "500" could never be typed.
+  SpinEdit1->setKeyboardTracking(false);
   connect(SpinEdit1, &QSpinBox::valueChanged, this, [this](int value) { SpinEdit1Change(value); });
   v->addWidget(SpinEdit1);
   Button1 = new QPushButton(QStringLiteral("Pause"), GroupBox1);
@@ -228,9 +230,21 @@ void TOnlKrest2Frame::StreamAndRefresh() {
   if (FChart) FChart->Frame()->LoadData2Series();
 }
 
-void TOnlKrest2Frame::EndWithCommunicationError() {
+void TOnlKrest2Frame::Timer1Timer() {
+  try {
+    Execute();
+  } catch (const std::exception& e) {
+    // A reading that cannot be stored would fail again on every tick: the measurement ends
+    // with the reason, and the readings so far are written.
+    EndWithError(e.what());
+  }
+}
+
+void TOnlKrest2Frame::EndWithCommunicationError() { EndWithError(kCommunicationErrorText); }
+
+void TOnlKrest2Frame::EndWithError(const std::string& text) {
   Timer1->stop();
-  if (context_.showError) context_.showError(kCommunicationErrorText);
+  if (context_.showError) context_.showError(text);
   EndMeasurement();
 }
 

@@ -64,7 +64,8 @@ class TOnlKrest2Frame : public QFrame {
   void Start();
   // One reading (the timer's tick).
   virtual void Execute() = 0;
-  void Timer1Timer() { Execute(); }
+  // Ends the measurement with the reason when the reading raises.
+  void Timer1Timer();
 
   // The user's controls.
   void Button1Click();  // Pause / Continue
@@ -95,6 +96,8 @@ class TOnlKrest2Frame : public QFrame {
   void StreamAndRefresh();
   // A reading failed: the timer stops, the user is told, the measurement ends.
   void EndWithCommunicationError();
+  // The timer stops, the user is told `text`, the measurement ends.
+  void EndWithError(const std::string& text);
   // Ends the measurement (files written, recorder back to normal) and frees the frame.
   void EndMeasurement();
   // Closes the chart window this frame lives in (and with it the frame).

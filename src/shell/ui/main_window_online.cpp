@@ -92,8 +92,12 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   c.recorderFileName = std::filesystem::path(form_->RecorderFileName).replace_extension().string();
   // The readings convert as a retrieval would: the selected units and the recorder INI's offsets.
   c.settings = UserConversionSettings(CorrectionsOfSettings(form_->recorderIni, form_->typeIni), settings_, session_);
-  // A conductivity circuit the user converts without its temperature correction reads so live.
+  // A conductivity circuit the user converts without its temperature correction reads so live,
+  // and so does a pressure sensor.
   c.settings.gSalNoTempCorr = form_->gConversionChoices.gSalNoTempCorr;
+  c.settings.gPressCurChk = form_->gConversionChoices.gPressCurChk;
+  // The inner temperature's offset is kept for the program run, not in the recorder INI.
+  c.settings.gOffsetTi = SensorDefinitionSettings().offsetTi;
   // So does the fixed depth chosen for the salinity.
   c.settings.gSalPressCorr = SensorDefinitionSettings().salPressCorr;
   // The out-of-range tests that run on live values use the user's limits and correction modes
