@@ -60,16 +60,15 @@ bool SaveMidFile(const fs::path& sequenceBase, std::span<const uint8_t> register
 namespace {
 
 // The plain file with its listing, then the first-ever copy of this
-// sequence's file, kept untouched by later saves.
+// sequence's file, kept untouched by later saves. The save is the plain
+// file's: a copy that cannot be made leaves it standing.
 template <typename Listing>
 bool SaveWithFirstCopy(const fs::path& file, std::span<const uint8_t> bytes, Listing listing) {
   if (!WriteRegisterFile(file, bytes)) return false;
   listing(file);
   const fs::path first = XPrefixed(file);
   std::error_code ec;
-  if (fs::exists(first, ec) || ec) return !ec;
-  if (!WriteRegisterFile(first, bytes)) return false;
-  listing(first);
+  if (!fs::exists(first, ec) && !ec && WriteRegisterFile(first, bytes)) listing(first);
   return true;
 }
 

@@ -151,6 +151,31 @@ TEST_F(ConnectTest, SilentRecorderEndsAfterTheAttemptsWithCodeTwo) {
   EXPECT_EQ(presented[0].text, ComErrorText(2, ""));
 }
 
+// The "x" copies of a sequence's MED and MRD keep its first connection. A copy that cannot be
+// written leaves the save standing: the step is done, and the sequence's MDD is still found.
+TEST_F(ConnectTest, ASequenceCopyThatCannotBeWrittenLeavesTheSaveStanding) {
+  StartRecorder({.type = QBXVessaNr}, QBXVessaNr);
+  ASSERT_TRUE(Connect());
+  link.EndSession(QBXVessaNr);
+  for (const char* ext : {".MED", ".MRD"}) {
+    const auto copy = XPrefixed(SequenceFile(ext));
+    ASSERT_TRUE(std::filesystem::remove(copy)) << copy;
+    // A folder where the copy's bytes are written first keeps it from being written.
+    std::filesystem::create_directory(copy.string() + ".new");
+  }
+  std::ofstream(SequenceFile(".MDD"), std::ios::binary) << std::string(319, '\0');
+
+  StartRecorder({.type = QBXVessaNr}, QBXVessaNr);
+  const std::size_t before = progress.lines().size();
+  ASSERT_TRUE(Connect());
+  const auto all = progress.lines();
+  const std::vector<std::string> lines(all.begin() + std::ptrdiff_t(before), all.end());
+  for (const char* step : {"Making the MED file..\tOK", "Making the MRD file..\tOK"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), step), lines.end()) << step;
+  EXPECT_TRUE(ProgramSession().gRitFlag) << "the MDD beside the MED is found";
+  for (const char* ext : {".MED", ".MRD"}) EXPECT_FALSE(std::filesystem::exists(XPrefixed(SequenceFile(ext))));
+}
+
 TEST_F(ConnectTest, ChecksumFaultIsReadAgain) {
   StartRecorder({.type = QBXVessaNr}, QBXVessaNr);
   auto bad = Bytes(RidFor(setup));
