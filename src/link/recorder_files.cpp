@@ -99,9 +99,9 @@ bool RidCrcOk(const RegisterImage& image, std::size_t lastRegister, TLoggerType 
   }
 }
 
-bool SettingsMatchReadBack(std::span<const uint8_t> settings, std::span<const uint8_t> readBack, std::size_t count) {
+bool SettingsMatchReadBack(const RegisterImage& settings, const RegisterImage& readBack, std::size_t count) {
   if (count == 0) return true;
-  if (settings.size() <= count || readBack.size() <= count) return false;
+  if (!settings.contains(count) || !readBack.contains(count)) return false;
   for (std::size_t r = 1; r <= count; ++r)
     if (settings[r] != readBack[r]) return false;
   return true;
