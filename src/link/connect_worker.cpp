@@ -462,7 +462,7 @@ bool ConnectWorker::ReadRid() {
       } else {
         last("Making CRC test 2..     \tFault");
         line("Making RID comparison: ");
-        if (!SettingsMatchReadBack(session_.gSettingsImage.registers(), session_.gRidReadBack.registers(), count)) {
+        if (!SettingsMatchReadBack(session_.gSettingsImage, session_.gRidReadBack, count)) {
           last("Making RID comparison: \tFault");
           ShowMessageBox("CRC error", "The CRC test and 2xRID compare failed!\rPlease try again",
                          MB_ICONERROR | MB_SETFOREGROUND);

@@ -60,16 +60,15 @@ bool SaveMidFile(const fs::path& sequenceBase, std::span<const uint8_t> register
 namespace {
 
 // The plain file with its listing, then the first-ever copy of this
-// sequence's file, kept untouched by later saves.
+// sequence's file, kept untouched by later saves. The save is the plain
+// file's: a copy that cannot be made leaves it standing.
 template <typename Listing>
 bool SaveWithFirstCopy(const fs::path& file, std::span<const uint8_t> bytes, Listing listing) {
   if (!WriteRegisterFile(file, bytes)) return false;
   listing(file);
   const fs::path first = XPrefixed(file);
   std::error_code ec;
-  if (fs::exists(first, ec) || ec) return !ec;
-  if (!WriteRegisterFile(first, bytes)) return false;
-  listing(first);
+  if (!fs::exists(first, ec) && !ec && WriteRegisterFile(first, bytes)) listing(first);
   return true;
 }
 
@@ -100,9 +99,9 @@ bool RidCrcOk(const RegisterImage& image, std::size_t lastRegister, TLoggerType 
   }
 }
 
-bool SettingsMatchReadBack(std::span<const uint8_t> settings, std::span<const uint8_t> readBack, std::size_t count) {
+bool SettingsMatchReadBack(const RegisterImage& settings, const RegisterImage& readBack, std::size_t count) {
   if (count == 0) return true;
-  if (settings.size() <= count || readBack.size() <= count) return false;
+  if (!settings.contains(count) || !readBack.contains(count)) return false;
   for (std::size_t r = 1; r <= count; ++r)
     if (settings[r] != readBack[r]) return false;
   return true;

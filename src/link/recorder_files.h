@@ -66,7 +66,7 @@ bool StoredCrcEquals(std::span<const uint8_t> image, std::size_t crca, uint16_t 
 bool RidCrcOk(const RegisterImage& image, std::size_t lastRegister, TLoggerType type,
               const RecorderSession& session = ProgramSession());
 
-// Compares registers 1..count of two images indexed from 1; true for count 0.
-bool SettingsMatchReadBack(std::span<const uint8_t> settings, std::span<const uint8_t> readBack, std::size_t count);
+// Compares registers 1..count of the settings image and the image read back; true for count 0.
+bool SettingsMatchReadBack(const RegisterImage& settings, const RegisterImage& readBack, std::size_t count);
 
 }  // namespace velmora

@@ -151,6 +151,31 @@ TEST_F(ConnectTest, SilentRecorderEndsAfterTheAttemptsWithCodeTwo) {
   EXPECT_EQ(presented[0].text, ComErrorText(2, ""));
 }
 
+// The "x" copies of a sequence's MED and MRD keep its first connection. A copy that cannot be
+// written leaves the save standing: the step is done, and the sequence's MDD is still found.
+TEST_F(ConnectTest, ASequenceCopyThatCannotBeWrittenLeavesTheSaveStanding) {
+  StartRecorder({.type = QBXVessaNr}, QBXVessaNr);
+  ASSERT_TRUE(Connect());
+  link.EndSession(QBXVessaNr);
+  for (const char* ext : {".MED", ".MRD"}) {
+    const auto copy = XPrefixed(SequenceFile(ext));
+    ASSERT_TRUE(std::filesystem::remove(copy)) << copy;
+    // A folder where the copy's bytes are written first keeps it from being written.
+    std::filesystem::create_directory(copy.string() + ".new");
+  }
+  std::ofstream(SequenceFile(".MDD"), std::ios::binary) << std::string(319, '\0');
+
+  StartRecorder({.type = QBXVessaNr}, QBXVessaNr);
+  const std::size_t before = progress.lines().size();
+  ASSERT_TRUE(Connect());
+  const auto all = progress.lines();
+  const std::vector<std::string> lines(all.begin() + std::ptrdiff_t(before), all.end());
+  for (const char* step : {"Making the MED file..\tOK", "Making the MRD file..\tOK"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), step), lines.end()) << step;
+  EXPECT_TRUE(ProgramSession().gRitFlag) << "the MDD beside the MED is found";
+  for (const char* ext : {".MED", ".MRD"}) EXPECT_FALSE(std::filesystem::exists(XPrefixed(SequenceFile(ext))));
+}
+
 TEST_F(ConnectTest, ChecksumFaultIsReadAgain) {
   StartRecorder({.type = QBXVessaNr}, QBXVessaNr);
   auto bad = Bytes(RidFor(setup));
@@ -194,6 +219,44 @@ TEST_F(ConnectTest, TwoEqualFaultyReadsPassOnCompare) {
   const auto lines = progress.lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Making RID comparison: \tOK"), lines.end());
   EXPECT_TRUE(ProgramSession().gCrcPassedOnCompare);
+}
+
+// The two reads of a RID whose checksum fails are compared register by register, from the
+// first to the model's last: equal reads pass whatever the model's register count (the Tarvik
+// line's is the largest of all), and a difference at either end ends the connection.
+TEST_F(ConnectTest, TwoFaultyReadsAreComparedFromTheFirstRegisterToTheLast) {
+  constexpr RecorderSetup kVessa{.type = QBXVessaNr};
+  constexpr RecorderSetup kTarvik{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2};
+  const struct {
+    RecorderSetup setup;
+    std::size_t differs;  // the register that differs in the second read (0: none)
+  } cases[] = {{kVessa, 1}, {kVessa, 319}, {kTarvik, 0}, {kTarvik, 1}, {kTarvik, 1156}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(gTypeTable[c.setup.type].Name) + ", register " + std::to_string(c.differs));
+    StartRecorder(c.setup, c.setup.type);
+    auto first = Bytes(RidFor(c.setup));
+    first[29] ^= 0xFF;  // register 30: the stored checksum
+    auto second = first;
+    if (c.differs != 0) second[c.differs - 1] ^= 0x01;
+    recorder->QueueAnswer(6, first);
+    recorder->QueueAnswer(6, second);
+    const std::size_t boxesBefore = boxes->Presented().size();
+    const bool connected = Connect();
+    const auto lines = progress.lines();
+    ASSERT_FALSE(lines.empty());
+    if (c.differs == 0) {
+      EXPECT_TRUE(connected) << (boxes->Presented().empty() ? "" : boxes->Presented().back().caption);
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "Making RID comparison: \tOK"), lines.end());
+      EXPECT_TRUE(ProgramSession().gCrcPassedOnCompare);
+      link.EndSession(c.setup.type);
+    } else {
+      EXPECT_FALSE(connected);
+      EXPECT_EQ(lines.back(), "Making RID comparison: \tFault");
+      const auto presented = boxes->Presented();
+      ASSERT_EQ(presented.size(), boxesBefore + 1);
+      EXPECT_EQ(presented.back().caption, "CRC error");
+    }
+  }
 }
 
 TEST_F(ConnectTest, AnotherModelSwitchesTheCurrentModelAndRunsAgain) {

@@ -97,11 +97,16 @@ TEST_F(RecorderFilesTest, StoredChecksumAndReadBackComparison) {
   EXPECT_FALSE(StoredCrcEquals(image, 30, 0x3412));
   EXPECT_FALSE(StoredCrcEquals(image, 320, 0x0000));  // high byte outside the image
 
-  auto other = image;
-  EXPECT_TRUE(SettingsMatchReadBack(image, other, 320));
+  RegisterImage settings(320);
+  settings[30] = 0x34;
+  auto other = settings;
+  EXPECT_TRUE(SettingsMatchReadBack(settings, other, 320));
   other[320] = 1;
-  EXPECT_FALSE(SettingsMatchReadBack(image, other, 320));
-  EXPECT_TRUE(SettingsMatchReadBack(image, other, 319));
+  EXPECT_FALSE(SettingsMatchReadBack(settings, other, 320));
+  EXPECT_TRUE(SettingsMatchReadBack(settings, other, 319));
+  other[320] = 0, other[1] = 1;  // the first register counts as every other
+  EXPECT_FALSE(SettingsMatchReadBack(settings, other, 319));
+  EXPECT_FALSE(SettingsMatchReadBack(settings, settings, 321)) << "past the image";
   EXPECT_TRUE(SettingsMatchReadBack({}, {}, 0));
 }
 

@@ -292,6 +292,25 @@ TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
   EXPECT_TRUE(askedToRemove);
 }
 
+// A recorder of another model than the chosen one makes its model current; the port it
+// answered on stays the port in use, so that it is found there again after a disconnect.
+TEST_F(MainWindowConnectTest, TheModelFoundAtConnectionKeepsThePortItAnsweredOn) {
+  const test::RecorderSetup td{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2};
+  window->mainForm()->SelectRecorderType(TarvikTiltNr, false);  // the user's choice, one line rate with it
+  recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(td, test::RidFor(td), test::RamFor(td)));
+  PlugRecorder();
+  window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  ASSERT_EQ(CurrentLogger().TypeNr(), TarvikTDNr);
+  EXPECT_EQ(window->mainForm()->typeIni.communication.gComPortNr, recorder->DevicePath());
+
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  ASSERT_FALSE(ProgramSession().gConnected) << Said();
+  window->action(MenuId::RecorderConnect)->trigger();
+  EXPECT_TRUE(ProgramSession().gConnected) << Said();
+}
+
 // The headless boxes, noting at the sleep's last box whether the link reports serial errors;
 // with `fail` that box is never reached: the step before it ends in an error.
 class SleepSerialErrorBoxes : public HeadlessMessageBox {

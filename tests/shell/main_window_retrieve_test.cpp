@@ -681,6 +681,25 @@ TEST_F(MainWindowRetrieveTest, OlderDataIsReadAfterTheRetrieveOptionsAreConfirme
   EXPECT_FALSE(ProgramSession().gRetrieveByUserDefinition);
 }
 
+// A recorder found asleep has no new data: confirming the retrieval writes the sequence's MID
+// afresh from the RID, one byte for each of the model's registers, as the connection writes it.
+TEST_F(MainWindowRetrieveTest, TheSequenceFileWrittenFromTheRidHoldsTheModelsRegisters) {
+  test::RecorderSetup asleep = kVessa;
+  asleep.pssm = 1;
+  StartRecorder(asleep, Pattern(300));
+  Connect();
+  ASSERT_FALSE(ProgramSession().gConnFlag36);
+  const fs::path mid = ProgramSession().gSequenceFileBase + ".MID";
+  ASSERT_FALSE(fs::exists(mid)) << "the connection writes no MID for a sleeping recorder";
+  answer = kIdOk;
+  RetrievalWindowWatch watch;
+  EXPECT_TRUE(window->DoRetrieveAndConvert(false));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].substr(0, 25), "Data is already retrieved");
+  ASSERT_TRUE(fs::exists(mid));
+  EXPECT_EQ(fs::file_size(mid), 319u);  // QBX Vessa's register count
+}
+
 TEST_F(MainWindowRetrieveTest, NoMeasurementsAsksAndNoEndsWithoutRetrieving) {
   StartRecorder(kVessa, {});
   Connect();

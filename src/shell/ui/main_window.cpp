@@ -475,7 +475,13 @@ void MainWindow::WMStatusBar(int index, const QString& text) {
 
 void MainWindow::WMRecorderTypeFound(int model) {
   CloseAllChildren();
-  if (form_ && IsLoggerTypeOrdinal(model)) form_->ShowRecorderType(TLoggerType(model), true);
+  if (form_ && IsLoggerTypeOrdinal(model)) {
+    // The recorder answered on the port in use: its model keeps that port, not the one its
+    // settings name.
+    const std::string port = form_->typeIni.communication.gComPortNr;
+    form_->ShowRecorderType(TLoggerType(model), true);
+    form_->typeIni.communication.gComPortNr = port;
+  }
   if (onRecorderTypeFound) onRecorderTypeFound(model);
 }
 

@@ -148,7 +148,8 @@ bool MainWindow::DoRetrieveAndConvert(std::optional<bool> showResults) {
       KeepMemoryCountInMid(session_.gLastUplNrByte);
       DecodeMidTiming(false);
       Mid2ReConTime();
-      SaveMidFile(session_.gSequenceFileBase, session_.gMidImage.registers());
+      SaveMidFile(session_.gSequenceFileBase,
+                  session_.gMidImage.registers().first(CurrentLogger().GetMaxIndSize(session_)));
       session_.gConvNewData = true;
     }
   }
