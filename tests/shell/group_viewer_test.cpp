@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "posted_events.h"
 #include "main_window_fixture.h"
@@ -29,6 +31,7 @@
 #include "shell/group_steps.h"
 #include "shell/ui/group_viewer_form.h"
 #include "shell/ui/new_group_input_form.h"
+#include "shell/ui/open_tessaro_form.h"
 
 namespace velmora {
 namespace {
@@ -63,6 +66,17 @@ QStringList Roots(QTreeWidget* tree) {
 }
 
 QTreeWidgetItem* MemberNode(QTreeWidget* tree, int index) { return tree->topLevelItem(3)->child(index); }
+
+// A left click in the middle of a widget, as the mouse gives it.
+void Click(QWidget& widget) {
+  const QPointF at(widget.rect().center());
+  QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(&widget, &release);
+}
 
 class GroupViewerTest : public ::testing::Test {
  protected:
@@ -323,6 +337,38 @@ TEST_F(GroupViewerTest, SendToDulseFromTheMenuShowsTheResult) {
   sendTo->actions()[1]->trigger();
   EXPECT_EQ(BoxTexts().back(), "Group transfer OK");
   EXPECT_EQ(got.get()->text, (home.dir / "Groups" / "Radio.GRP").string());
+}
+
+// With no Tessaro recorded, "Send To Tessaro" shows "Buy Tessaro"; a click on its panel or on
+// any of its lines opens Tessaro's product page, and closing the form sends nothing.
+TEST_F(GroupViewerTest, SendToTessaroWithoutTessaroOffersItsProductPage) {
+  testkit::TempFolder run;
+  testkit::ScopedEnv config("XDG_CONFIG_HOME", (run / "config").c_str());
+  NewGroupFromMenu("Survey");
+  std::vector<std::string> opened;
+  const auto browser = std::exchange(TOpenTZForm::openPage, [&](const std::string& url) { opened.push_back(url); });
+  std::vector<QString> clicked;
+  WhenShown<TOpenTZForm>([&](TOpenTZForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Buy Tessaro");
+    QWidget* panel = form.findChild<QWidget*>("Panel1");
+    ASSERT_NE(panel, nullptr);
+    for (QLabel* label : panel->findChildren<QLabel*>())
+      if (label->text() == "Tessaro" || label->text() == "* Click for more information") {
+        Click(*label);
+        clicked.push_back(label->text());
+      }
+    Click(*panel);
+    form.reject();
+  });
+  QMenu* sendTo = viewer->Group1()->findChild<QMenu*>("SendTo1");
+  ASSERT_NE(sendTo, nullptr);
+  sendTo->actions()[0]->trigger();
+  TOpenTZForm::openPage = browser;
+  EXPECT_EQ(clicked.size(), 2u);
+  const std::string page = "https://www.brinmoor.com/tessaro";
+  EXPECT_EQ(opened, std::vector<std::string>(3, page));
+  EXPECT_EQ(BoxTexts().back(), "Group transfer OK");
+  EXPECT_TRUE(SiblingExecutable(atTessaro).empty()) << "nothing was chosen, nothing is recorded";
 }
 
 // A radio recorder started in a group created in the viewer sends the group to Dulse;

@@ -3,12 +3,16 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/shell_open.h"
 #include "shell/group_handover.h"
 
 namespace velmora {
+
+std::function<void(const std::string&)> TOpenTZForm::openPage = [](const std::string& url) { ShellOpenFile(url); };
 
 TOpenTZForm::TOpenTZForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("OpenTZForm"));
@@ -25,6 +29,10 @@ TOpenTZForm::TOpenTZForm(QWidget* parent) : QDialog(parent) {
   for (const char* line : {"* Diagnostic software", "* Pattern and event analysis", "* Statistical analysis",
                            "* Overlaying data", "* Click for more information"})
     panelLayout->addWidget(new QLabel(QString::fromLatin1(line), panel));
+  // The whole panel, each of its labels included, leads to the product page.
+  panel->setCursor(Qt::PointingHandCursor);
+  panel->installEventFilter(this);
+  for (QLabel* label : panel->findChildren<QLabel*>()) label->installEventFilter(this);
   browse_ = new QPushButton(QStringLiteral("Browse"), this);
   browse_->setObjectName(QStringLiteral("Browse"));
   browse_->setToolTip(QStringLiteral("Click to browse for Tessaro executable"));
@@ -40,6 +48,18 @@ TOpenTZForm::TOpenTZForm(QWidget* parent) : QDialog(parent) {
 std::filesystem::path TOpenTZForm::Execute() {
   chosen_.clear();
   return exec() == QDialog::Accepted ? chosen_ : std::filesystem::path();
+}
+
+// A click is a press and a release with the left button; the press is taken here so that the
+// release comes back to the same label.
+bool TOpenTZForm::eventFilter(QObject* watched, QEvent* event) {
+  const bool press = event->type() == QEvent::MouseButtonPress;
+  const bool release = event->type() == QEvent::MouseButtonRelease;
+  if ((press || release) && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (release && openPage) openPage(std::string(kTessaroProductPage));
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TOpenTZForm::BrowseClick() {

@@ -1,13 +1,18 @@
 #pragma once
 // "Buy Tessaro": shown when no Tessaro executable is recorded; the user may
-// browse for it.
+// browse for it, or click the panel for Tessaro's product page.
 #include <QDialog>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 
 class QPushButton;
 
 namespace velmora {
+
+// Tessaro's product page on the maker's site.
+inline constexpr std::string_view kTessaroProductPage = "https://www.brinmoor.com/tessaro";
 
 class TOpenTZForm : public QDialog {
   Q_OBJECT
@@ -20,6 +25,11 @@ class TOpenTZForm : public QDialog {
   QPushButton* Browse() const { return browse_; }
   // The file dialog (tests give their own): the chosen file or empty.
   std::function<std::filesystem::path()> chooseFile;
+  // Opens a web page in the desktop's browser (tests give their own).
+  static std::function<void(const std::string& url)> openPage;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BrowseClick();
