@@ -119,6 +119,7 @@ void TMeasurementClock::NextMeasurementTime(int n) {
     if (!valid) throw ClockError("The start date and time of the measurement are not valid");
     year_ = p.year, month_ = p.month, day_ = p.day;
     hour_ = p.hour, minute_ = p.minute, second_ = p.second;
+    dayMoved_ = secondMoved_ = true;
     inFirstInterval_ = true;
     firstPhases_ = 1;
     secondPhases_ = 0;
@@ -247,8 +248,10 @@ void TMeasurementClock::UpdateDurations(int n) {
 }
 
 void TMeasurementClock::AddSeconds(int64_t seconds) {
+  if (seconds == 0) return;
+  secondMoved_ = true;
   // A step below a minute within the day carries from field to field, without a division.
-  if (seconds >= 0 && seconds < 60) {
+  if (seconds > 0 && seconds < 60) {
     int second = second_ + static_cast<int>(seconds), minute = minute_, hour = hour_;
     if (second >= 60) {
       second -= 60;
@@ -282,6 +285,7 @@ void TMeasurementClock::AddSeconds(int64_t seconds) {
   minute_ = static_cast<int>(rest / 60 % 60);
   second_ = static_cast<int>(rest % 60);
   if (days == day) return;  // same calendar day: the date stands
+  dayMoved_ = true;
   year_ = 0;
   while (days >= DaysBeforeYear(year_ + 1)) ++year_;
   days -= DaysBeforeYear(year_);
@@ -314,18 +318,16 @@ std::array<char, 8> ClockTimeText(const ClockTextFormat& f, const ClockParts& at
 
 void TMeasurementClock::BuildTexts() {
   // The date text and the date's serial are built once per day; a record only writes its time.
-  const int dateKey = Parts().DayKey();
-  if (dateKey != textDateKey_) {
-    textDateKey_ = dateKey;
+  if (dayMoved_) {
+    dayMoved_ = false;
     if (textsOn_) gDateText = ClockDateText(s_.text, Parts());
     dateSerial_ = EncodeDate(2000 + year_, month_, day_);
   }
   // The time text and the serial of a second are made once, however many records share it
   // (bursts, steps below a second); the public texts are set from the kept ones, since a
   // decoder may have changed them in between.
-  const int64_t secondKey = int64_t{dateKey} * kDaySeconds + (hour_ * 3600 + minute_ * 60 + second_);
-  if (secondKey != textSecondKey_) {
-    textSecondKey_ = secondKey;
+  if (secondMoved_) {
+    secondMoved_ = false;
     if (textsOn_) timeText_ = ClockTimeText(s_.text, Parts());
     secondSerial_ = dateSerial_ + EncodeTime(hour_, minute_, second_, 0);  // the years 2000..2099 lie after 1899
   }
@@ -342,8 +344,7 @@ void TMeasurementClock::MakeTexts(bool on) {
   textsOn_ = on;
   if (!on || !textsBehind_) return;
   textsBehind_ = false;
-  textDateKey_ = -1;
-  textSecondKey_ = -1;
+  dayMoved_ = secondMoved_ = true;
   BuildTexts();
 }
 

@@ -163,9 +163,10 @@ class alignas(kCacheLine) TMeasurementClock {
   int year_ = 0, month_ = 1, day_ = 1, hour_ = 0, minute_ = 0, second_ = 0;
   long double truncatedStep_ = 0;  // the last step truncated, and its whole seconds
   int64_t stepSeconds_ = 0;
-  int textDateKey_ = -1;  // the day whose date text gDateText holds
+  // Whether the date or the time of day moved since the texts and serials were made: they are
+  // made again only then, however many records share a second.
+  bool dayMoved_ = true, secondMoved_ = true;
   TDateTime dateSerial_ = 0;
-  int64_t textSecondKey_ = -1;  // the second (day and second of the day) timeText_ holds
   std::array<char, 8> timeText_{};
   TDateTime secondSerial_ = 0;
   bool textsOn_ = true;
