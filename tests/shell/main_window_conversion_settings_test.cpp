@@ -1272,6 +1272,50 @@ TEST_F(SensorDefinitionTest, HeartRateAlwaysStoresRemoveAsTheFilterOutput) {
   EXPECT_EQ(h.highLim, 250);
 }
 
+// "Use HR correction" belongs to the recorder type it was chosen for: after File > New Recorder
+// Type the dialog shows it off, as the next File > Reconvert Data filters; the other choices stay.
+TEST_F(SensorDefinitionTest, ANewRecorderTypeShowsTheHeartRateCorrectionOff) {
+  UseAllModels();
+  Select(QbxWiskHRTNr);
+  WhenShown<TDRHForm>([](TDRHForm& form) {
+    form.HRQIon->setChecked(true);
+    form.QIdef->Item(1)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditHeartDefinition)->trigger();
+  ASSERT_TRUE(BuildReconversionJob(*window->mainForm(), "", window->settings()).heartRateFilter.gHRQIon);
+
+  WhenShown<TNewRecForm>([](TNewRecForm& form) {
+    form.recorderCombo()->setCurrentIndex(form.recorderCombo()->findText(TNewRecForm::ItemText(QbxVessaHRTnr)));
+    form.okButton()->click();
+  });
+  window->action(MenuId::FileNewRecorderType)->trigger();
+  ASSERT_EQ(CurrentLogger().TypeNr(), QbxVessaHRTnr);
+  ASSERT_FALSE(BuildReconversionJob(*window->mainForm(), "", window->settings()).heartRateFilter.gHRQIon);
+  CurrentLogger().RecorderNotSelected = false;  // a recorder of the new type opened
+  window->RefreshMenus();
+  ExpectOffered(MenuId::EditHeartDefinition);
+
+  // Cancelled: the dialog showed the switch off and nothing changes.
+  std::optional<bool> shownOn;
+  std::optional<int> shownQi;
+  WhenShown<TDRHForm>([&](TDRHForm& form) {
+    shownOn = form.HRQIon->isChecked();
+    shownQi = form.QIdef->ItemIndex();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditHeartDefinition)->trigger();
+  EXPECT_EQ(shownOn, false);
+  EXPECT_EQ(shownQi, 1) << "the choice of which QI to remove stays";
+
+  // OK as shown: the conversion still filters nothing.
+  WhenShown<TDRHForm>([](TDRHForm& form) { form.OKBtn->click(); });
+  window->action(MenuId::EditHeartDefinition)->trigger();
+  const ConversionJob job = BuildReconversionJob(*window->mainForm(), "", window->settings());
+  EXPECT_FALSE(job.heartRateFilter.gHRQIon);
+  EXPECT_EQ(job.heartRateFilter.gHRQIdef, 1);
+}
+
 TEST_F(SensorDefinitionTest, LightDriftSignsAndTheRetrievalSwitchInTheRecorderIni) {
   UseAllModels();
   Select(QbxBirdNr);
