@@ -690,6 +690,30 @@ TEST_F(ConversionSettingsTest, MagneticFieldDefinitionIsKeptInTheRecorderIni) {
   EXPECT_EQ(double(d.gMagFieldValue3), 39500.0 * 86400);
 }
 
+// The geomagnetic recorder's dialog keeps only the position switch and the temperature
+// correction; the switch says what it does.
+TEST_F(ConversionSettingsTest, TheGeomagneticRecorderShowsTheNamedPositionSwitch) {
+  UseAllModels();
+  Select(QBXGeoMagNr);
+  window->settings().sensorOptions.gMagneticField = MagneticFieldDefinition{};
+  WhenShown<TPosForm>([](TPosForm& form) {
+    EXPECT_FALSE(form.DRB->isVisibleTo(&form));
+    EXPECT_FALSE(form.Magnetic->isVisibleTo(&form));
+    EXPECT_TRUE(form.UsePOS->isVisibleTo(&form));
+    EXPECT_EQ(form.UsePOS->text(), "Use Position to correct/improve Magnetic Field calculations");
+    EXPECT_TRUE(form.TcorrMag->isVisibleTo(&form));
+    EXPECT_TRUE(form.TcorrMag->isChecked());
+    form.UsePOS->setChecked(true);
+    form.TcorrMag->setChecked(false);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditMagneticDefinition)->trigger();
+  const MagneticFieldDefinition& d = window->settings().sensorOptions.gMagneticField;
+  EXPECT_TRUE(d.gMagFieldDefOn);
+  EXPECT_FALSE(d.gMagCorrOn);
+  EXPECT_EQ(d.gMagFieldValue2, 0.0L) << "the hidden positions and times stay as they were: no drift";
+}
+
 TEST_F(ConversionSettingsTest, ActivityLimitAtStartUpAndCorrectionSwitchOnANewRecorderType) {
   EXPECT_EQ(window->settings().sensorOptions.gActivityWord, 100) << "this edition starts with 100 mg";
   window->settings().sensorOptions.gActivityFlag = false;
