@@ -1234,6 +1234,30 @@ TEST_F(SensorDefinitionTest, ConductivityDriftStartPointAndFixedDepth) {
   EXPECT_TRUE(SensorDefinitionSettings().condDrift.on);
 }
 
+// A fixed depth the field takes comes back as it was entered, and OK without a change keeps it.
+TEST_F(SensorDefinitionTest, AFixedDepthComesBackAsEntered) {
+  Select(QBXCTDNr);
+  ExpectOffered(MenuId::EditConductivityDefinition);
+  const RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  for (const int depth : {70000, 99999, 65535}) {
+    SCOPED_TRACE(depth);
+    WhenShown<TDRSForm>([depth](TDRSForm& form) {
+      form.CTP->setValue(depth);
+      form.OKBtn->click();
+    });
+    window->action(MenuId::EditConductivityDefinition)->trigger();
+    ASSERT_DOUBLE_EQ(rec.gCTPref, depth);
+    std::optional<int> shown;
+    WhenShown<TDRSForm>([&shown](TDRSForm& form) {
+      shown = form.CTP->value();
+      form.OKBtn->click();
+    });
+    window->action(MenuId::EditConductivityDefinition)->trigger();
+    EXPECT_EQ(shown, depth);
+    EXPECT_DOUBLE_EQ(rec.gCTPref, depth);
+  }
+}
+
 // "Disable circuit temperature correction in conductivity calculation" belongs to the recorder
 // type it was chosen for: after File > New Recorder Type the dialog shows it off, as the next
 // File > Reconvert Data converts.
