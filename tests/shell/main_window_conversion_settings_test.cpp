@@ -690,6 +690,30 @@ TEST_F(ConversionSettingsTest, MagneticFieldDefinitionIsKeptInTheRecorderIni) {
   EXPECT_EQ(double(d.gMagFieldValue3), 39500.0 * 86400);
 }
 
+// The geomagnetic recorder's dialog keeps only the position switch and the temperature
+// correction; the switch says what it does.
+TEST_F(ConversionSettingsTest, TheGeomagneticRecorderShowsTheNamedPositionSwitch) {
+  UseAllModels();
+  Select(QBXGeoMagNr);
+  window->settings().sensorOptions.gMagneticField = MagneticFieldDefinition{};
+  WhenShown<TPosForm>([](TPosForm& form) {
+    EXPECT_FALSE(form.DRB->isVisibleTo(&form));
+    EXPECT_FALSE(form.Magnetic->isVisibleTo(&form));
+    EXPECT_TRUE(form.UsePOS->isVisibleTo(&form));
+    EXPECT_EQ(form.UsePOS->text(), "Use Position to correct/improve Magnetic Field calculations");
+    EXPECT_TRUE(form.TcorrMag->isVisibleTo(&form));
+    EXPECT_TRUE(form.TcorrMag->isChecked());
+    form.UsePOS->setChecked(true);
+    form.TcorrMag->setChecked(false);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditMagneticDefinition)->trigger();
+  const MagneticFieldDefinition& d = window->settings().sensorOptions.gMagneticField;
+  EXPECT_TRUE(d.gMagFieldDefOn);
+  EXPECT_FALSE(d.gMagCorrOn);
+  EXPECT_EQ(d.gMagFieldValue2, 0.0L) << "the hidden positions and times stay as they were: no drift";
+}
+
 TEST_F(ConversionSettingsTest, ActivityLimitAtStartUpAndCorrectionSwitchOnANewRecorderType) {
   EXPECT_EQ(window->settings().sensorOptions.gActivityWord, 100) << "this edition starts with 100 mg";
   window->settings().sensorOptions.gActivityFlag = false;
@@ -1210,6 +1234,30 @@ TEST_F(SensorDefinitionTest, ConductivityDriftStartPointAndFixedDepth) {
   EXPECT_TRUE(SensorDefinitionSettings().condDrift.on);
 }
 
+// A fixed depth the field takes comes back as it was entered, and OK without a change keeps it.
+TEST_F(SensorDefinitionTest, AFixedDepthComesBackAsEntered) {
+  Select(QBXCTDNr);
+  ExpectOffered(MenuId::EditConductivityDefinition);
+  const RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  for (const int depth : {70000, 99999, 65535}) {
+    SCOPED_TRACE(depth);
+    WhenShown<TDRSForm>([depth](TDRSForm& form) {
+      form.CTP->setValue(depth);
+      form.OKBtn->click();
+    });
+    window->action(MenuId::EditConductivityDefinition)->trigger();
+    ASSERT_DOUBLE_EQ(rec.gCTPref, depth);
+    std::optional<int> shown;
+    WhenShown<TDRSForm>([&shown](TDRSForm& form) {
+      shown = form.CTP->value();
+      form.OKBtn->click();
+    });
+    window->action(MenuId::EditConductivityDefinition)->trigger();
+    EXPECT_EQ(shown, depth);
+    EXPECT_DOUBLE_EQ(rec.gCTPref, depth);
+  }
+}
+
 // "Disable circuit temperature correction in conductivity calculation" belongs to the recorder
 // type it was chosen for: after File > New Recorder Type the dialog shows it off, as the next
 // File > Reconvert Data converts.
@@ -1270,6 +1318,50 @@ TEST_F(SensorDefinitionTest, HeartRateAlwaysStoresRemoveAsTheFilterOutput) {
   EXPECT_EQ(h.outBox, 1);
   EXPECT_EQ(h.lowLim, 20);
   EXPECT_EQ(h.highLim, 250);
+}
+
+// "Use HR correction" belongs to the recorder type it was chosen for: after File > New Recorder
+// Type the dialog shows it off, as the next File > Reconvert Data filters; the other choices stay.
+TEST_F(SensorDefinitionTest, ANewRecorderTypeShowsTheHeartRateCorrectionOff) {
+  UseAllModels();
+  Select(QbxWiskHRTNr);
+  WhenShown<TDRHForm>([](TDRHForm& form) {
+    form.HRQIon->setChecked(true);
+    form.QIdef->Item(1)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditHeartDefinition)->trigger();
+  ASSERT_TRUE(BuildReconversionJob(*window->mainForm(), "", window->settings()).heartRateFilter.gHRQIon);
+
+  WhenShown<TNewRecForm>([](TNewRecForm& form) {
+    form.recorderCombo()->setCurrentIndex(form.recorderCombo()->findText(TNewRecForm::ItemText(QbxVessaHRTnr)));
+    form.okButton()->click();
+  });
+  window->action(MenuId::FileNewRecorderType)->trigger();
+  ASSERT_EQ(CurrentLogger().TypeNr(), QbxVessaHRTnr);
+  ASSERT_FALSE(BuildReconversionJob(*window->mainForm(), "", window->settings()).heartRateFilter.gHRQIon);
+  CurrentLogger().RecorderNotSelected = false;  // a recorder of the new type opened
+  window->RefreshMenus();
+  ExpectOffered(MenuId::EditHeartDefinition);
+
+  // Cancelled: the dialog showed the switch off and nothing changes.
+  std::optional<bool> shownOn;
+  std::optional<int> shownQi;
+  WhenShown<TDRHForm>([&](TDRHForm& form) {
+    shownOn = form.HRQIon->isChecked();
+    shownQi = form.QIdef->ItemIndex();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditHeartDefinition)->trigger();
+  EXPECT_EQ(shownOn, false);
+  EXPECT_EQ(shownQi, 1) << "the choice of which QI to remove stays";
+
+  // OK as shown: the conversion still filters nothing.
+  WhenShown<TDRHForm>([](TDRHForm& form) { form.OKBtn->click(); });
+  window->action(MenuId::EditHeartDefinition)->trigger();
+  const ConversionJob job = BuildReconversionJob(*window->mainForm(), "", window->settings());
+  EXPECT_FALSE(job.heartRateFilter.gHRQIon);
+  EXPECT_EQ(job.heartRateFilter.gHRQIdef, 1);
 }
 
 TEST_F(SensorDefinitionTest, LightDriftSignsAndTheRetrievalSwitchInTheRecorderIni) {

@@ -50,7 +50,8 @@ TPosForm::TPosForm(QWidget* parent)
       R(MakeLocation(QStringLiteral("Retrieval"))),
       DRB(new QGroupBox(QStringLiteral("Deployment and Retrieval Location"))),
       Magnetic(new QGroupBox(QStringLiteral("Magnetic filed"))),
-      UsePOS(new QCheckBox),
+      // The wording of the compass tilt recorder; the magnetic recorder says it its own way.
+      UsePOS(new QCheckBox(QStringLiteral("Use Position to correct/improve Magnetic Field calculations"))),
       UserOn(new QCheckBox(QStringLiteral("Use the New Magnetic Field Vector Reference (nT) "))),
       TcorrMag(
           new QCheckBox(QStringLiteral("Use Temperature to correct Magnetic values, on all three axis U,V and W"))),

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -132,8 +133,8 @@ bool TDRSForm::Execute(ConductivityDefinition& d, SensorDefinitions& s, PSpikeRe
   UserDefPressCor->setVisible(d.pressCorrOffered);
   UserDefPressCor->setEnabled(d.pressCorrOffered);
   if (d.pressCorrOffered) UserDefPressCor->setChecked(s.salPressCorr);
-  // The fixed depth is a word.
-  CTP->setValue(int(std::min<long double>(std::floor(d.ctpRef), 65535)));
+  // Whole metres as stored, up to what the field takes: OK without a change keeps the depth.
+  CTP->setValue(int(std::clamp<long double>(std::floor(d.ctpRef), CTP->minimum(), CTP->maximum())));
   ShowDrift(drift, s.condDrift.on, true);
   drift.LAV->setValue(std::abs(s.condDrift.amount));
   drift.LAT->setValue(int(std::fabs(std::floor(double(s.condDrift.days)))));

@@ -97,7 +97,12 @@ bool MainWindow::ExecuteHeartRateDefinition() {
   if (!form_) return false;
   TDRHForm dialog(this);
   HeartRateSettings& h = SensorDefinitionSettings().heartRate;
-  if (!dialog.Execute(h, SingleSpikeSettings().GetRecord("Heart rate"))) return false;
+  // The filter switch is the model's conversion choice, which a new recorder type puts off:
+  // the dialog shows what the conversion applies.
+  HeartRateSettings shown = h;
+  shown.qiOn = form_->gConversionChoices.gHRQIon;
+  if (!dialog.Execute(shown, SingleSpikeSettings().GetRecord("Heart rate"))) return false;
+  h = shown;
   form_->gConversionChoices.gHRQIon = h.qiOn;
   form_->WriteRecIniFile();
   return true;
