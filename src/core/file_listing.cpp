@@ -19,15 +19,24 @@ int LeadingFileNumber(std::string_view name) {
   return value;
 }
 
+namespace {
+// A file mask knows only "*" and "?": a "[" or a "\\" of a recorder's name stands for itself.
+std::string MaskPattern(std::string_view mask) {
+  std::string pattern;
+  for (const char c : mask) pattern += c == '[' ? std::string_view("[[]") : std::string_view(&c, 1);
+  return pattern;
+}
+}  // namespace
+
 std::vector<std::string> ListFiles(const std::filesystem::path& folder, std::string_view mask) {
   std::vector<std::string> names;
-  const std::string pattern(mask);
+  const std::string pattern = MaskPattern(mask);
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     std::error_code typeError;
     if (entry.is_directory(typeError)) continue;
     const std::string name = entry.path().filename().string();
-    if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0) names.push_back(name);
+    if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD | FNM_NOESCAPE) == 0) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -31,6 +31,24 @@ TEST(FileBackups, NumberedRenamingKeepsEarlierFiles) {
   EXPECT_EQ(GetHighestOnlineNumber(dir.path(), "-rec.mit"), 3);  // masks ignore case
 }
 
+// A recorder named from a file the user opened may hold "[" or "\\": the numbered copies of
+// such a name are still found, so the next copy takes a free number and overwrites none.
+TEST(FileBackups, NamesWithMaskLikeCharactersAreNumberedOn) {
+  for (const std::string name : {"[A]1.DAD", "B\\[2.DAD", "C[!x].DAD"}) {
+    SCOPED_TRACE(name);
+    TempFolder dir;
+    const std::vector<std::string> extensions = {".DAD"};
+    for (int round = 1; round <= 3; ++round) {
+      WriteBytes(dir / name, "dad " + std::to_string(round));
+      EXPECT_TRUE(RenamePreviousFilesToTheNextOnlineNumber(dir.path(), name, extensions));
+    }
+    EXPECT_EQ(GetHighestOnlineNumber(dir.path(), "-" + name), 3);
+    EXPECT_EQ(ReadBytes(dir / ("1-" + name)), "dad 1");
+    EXPECT_EQ(ReadBytes(dir / ("3-" + name)), "dad 3");
+    EXPECT_EQ(ListFiles(dir.path(), "*" + name).size(), 3u);
+  }
+}
+
 TEST(FileBackups, NumberedCopiesIntoTheSequenceFolder) {
   TempFolder dir;
   const std::vector<std::string> extensions = {".DAT"};
