@@ -519,15 +519,15 @@ INSTANTIATE_TEST_SUITE_P(
         // with 300 in its fourth byte, then (10001, 20001, 30001, 40001).
         UsbFaultCase{"TarvikCtd",
                      TarvikCTDnr,
-                     {"16", "39", "32", "78", "48", "117", "64", "156", "1", "2", "3", "300", "5", "6", "7", "8",
-                      "17", "39", "33", "78", "49", "117", "65", "156"},
+                     {"16", "39", "32", "78", "48", "117", "64", "156", "1",  "2",   "3",  "300",
+                      "5",  "6",  "7",  "8",  "17", "39",  "33", "78",  "49", "117", "65", "156"},
                      {"10000\t20000\t30000\t40000", "10001\t20001\t30001\t40001"},
                      "\tRaw data: 1 value(s) above 255, their record(s) not converted (first in line 12)"},
         // A line that is no number in the same place: replaced, and its record not converted.
         UsbFaultCase{"TarvikCtdNotANumber",
                      TarvikCTDnr,
-                     {"16", "39", "32", "78", "48", "117", "64", "156", "1", "2", "3", "x", "5", "6", "7", "8",
-                      "17", "39", "33", "78", "49", "117", "65", "156"},
+                     {"16", "39", "32", "78", "48", "117", "64", "156", "1",  "2",   "3",  "x",
+                      "5",  "6",  "7",  "8",  "17", "39",  "33", "78",  "49", "117", "65", "156"},
                      {"10000\t20000\t30000\t40000", "10001\t20001\t30001\t40001"},
                      "\tRaw data: 1 value(s) not a number, replaced (first in line 12)"}),
     [](const ::testing::TestParamInfo<UsbFaultCase>& info) { return std::string(info.param.name); });
