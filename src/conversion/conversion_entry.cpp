@@ -134,6 +134,10 @@ int RowsHint(const ConversionJob& job, OutputFileSet& files) {
 }
 
 std::string NoValidRecordText(const RawReadReport& report) {
+  if (report.corruptValues == 0 && report.nonByteValues > 0)
+    return "The raw data file holds no valid measurement: " + std::to_string(report.nonByteValues) +
+           " value(s) are above 255, the first in line " + std::to_string(report.firstNonByteLine) +
+           ". No data file was written.";
   if (report.corruptValues == 0)
     return "The raw data file holds no whole measurement: it ends inside the first one. No data file was written.";
   return "The raw data file holds no valid measurement: " + std::to_string(report.corruptValues) +

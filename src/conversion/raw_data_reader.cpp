@@ -24,6 +24,10 @@ std::vector<std::string> RawReadReport::Lines() const {
     lines.push_back("Raw data: " + std::to_string(truncatedRecords) +
                     " incomplete record(s) not converted (first ending in line " + std::to_string(firstTruncatedLine) +
                     ")");
+  if (nonByteValues > 0)
+    lines.push_back("Raw data: " + std::to_string(nonByteValues) +
+                    " value(s) above 255, their record(s) not converted (first in line " +
+                    std::to_string(firstNonByteLine) + ")");
   if (missingTrailers > 0)
     lines.push_back("Raw data: ends inside a memory block, " + std::to_string(missingTrailers) +
                     " block trailer value(s) missing");
@@ -163,7 +167,19 @@ bool TDadReader::ReadRecord2(bool continued) {
 bool TDadReader::ReadTestedRecord2() {
   if (!ReadRecord2(false)) return false;
   EmptyRecordTest(1, 2, 0);
-  return !gRecordCorrupt;
+  return !gRecordCorrupt && RecordHoldsBytes(1, 2);
+}
+
+bool TDadReader::RecordHoldsBytes(int first, int last) {
+  bool bytes = true;
+  for (int i = first; i <= last; ++i) {
+    if (gRecordWords[static_cast<size_t>(i)] <= 255) continue;
+    // The record has been read whole: its value i stands last - i lines before the last one.
+    if (report.nonByteValues++ == 0) report.firstNonByteLine = gDadLineNr - (last - i);
+    bytes = false;
+  }
+  if (!bytes) gRecordCorrupt = true;
+  return bytes;
 }
 
 bool TDadReader::ReadRecord3(bool continued) {
@@ -250,15 +266,13 @@ bool TDadReader::ByteRecord(int count) {
     uint16_t& word = gRecordWords[static_cast<size_t>(i)];
     if (ReadValue(word, kWordSubstitute) == Got::End) return i > 1 ? Truncated() : false;
     gRecordEcho.AppendValue(i > 1 ? 1 : 0, word);
-    if (word > 255) {
-      gRecordCorrupt = true;
-      return false;
-    }
   }
   // The raw-value position of the echo counts these records as it counts the word records.
   gRecordBytes += count;
   EmptyRecordTest(1, count, 0);
-  return true;
+  // A record with a value that is no byte is read to its end all the same, so that the next
+  // record starts where it does in the recorder's memory.
+  return !gRecordCorrupt && RecordHoldsBytes(1, count);
 }
 
 bool TDadReader::ReadByteRecord6() { return ByteRecord(6); }

@@ -28,6 +28,9 @@ struct RawReadReport {
   int64_t firstTruncatedLine = 0;
   // Memory-block trailer values the raw data ended before.
   int64_t missingTrailers = 0;
+  // Values above 255 in the records of bytes: such a record makes no measurement.
+  int64_t nonByteValues = 0;
+  int64_t firstNonByteLine = 0;
   // Records read, and those of them that held no corrupt value (counted by the pass).
   int64_t records = 0;
   int64_t validRecords = 0;
@@ -40,12 +43,16 @@ struct RawReadReport {
   void StopEarly(int64_t line, int measNr, std::string reason);
   bool Stopped() const { return !stopReason.empty(); }
 
-  bool Clean() const { return corruptValues == 0 && truncatedRecords == 0 && missingTrailers == 0 && !Stopped(); }
+  bool Clean() const {
+    return corruptValues == 0 && truncatedRecords == 0 && missingTrailers == 0 && nonByteValues == 0 && !Stopped();
+  }
   // Report lines in the program's words; empty when clean.
   std::vector<std::string> Lines() const;
   // Values were read, yet not one record is whole and free of corrupt values: nothing real
   // to convert.
-  bool NoValidRecord() const { return (corruptValues > 0 || truncatedRecords > 0) && validRecords == 0; }
+  bool NoValidRecord() const {
+    return (corruptValues > 0 || truncatedRecords > 0 || nonByteValues > 0) && validRecords == 0;
+  }
 };
 
 // Reads the records of a raw data file (.DAD): one byte value per line.
@@ -71,7 +78,7 @@ class alignas(kCacheLine) TDadReader {
   bool ReadDadWord(uint16_t& word);
   int ReadDadBytes(std::span<uint8_t> buffer, bool continued);  // N + 1 values: the whole span
   bool ReadRecord2(bool continued);
-  // Two values with the empty-record test; false for a value that is not a number.
+  // Two values with the empty-record test; false for a value that is not a byte.
   bool ReadTestedRecord2();
   bool ReadRecord3(bool continued);
   bool ReadRecord4();
@@ -85,6 +92,9 @@ class alignas(kCacheLine) TDadReader {
   bool ReadByteRecord6();
   bool ReadByteRecord8();
   bool ReadByteValues(std::span<uint8_t> values);
+  // Whether values first..last of the record just read are all bytes; one that is not is told
+  // in the report and makes the record corrupt.
+  bool RecordHoldsBytes(int first, int last);
 
   int gDadLineNr = 0;
   uint16_t lastValue = 0;                   // the last value read from the file (a substitute included)

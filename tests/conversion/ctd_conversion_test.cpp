@@ -110,6 +110,19 @@ TEST_F(CtdConversionTest, ErasedCtRecordsGiveNoRows) {
   EXPECT_EQ(rows[1].substr(rows[1].size() - 10), "\t2000\t2000");
 }
 
+// A Tarvik Zell USB file whose every record holds a value above 255 has no measurement to
+// convert: a failure in the program's words, not an empty data file reported as converted.
+TEST_F(CtdConversionTest, AUsbFileWithNoRecordOfBytesIsAFailure) {
+  ConversionJob job = test::Model42(Job(42, 10, 421, "Z421"));
+  WriteDad(dir / "Z421.DAD", {300, 1, 16, 400});
+  const ConversionResult r = ConvertDad(job);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.failureText,
+            "The raw data file holds no valid measurement: 2 value(s) are above 255, the first in line 1. "
+            "No data file was written.");
+  EXPECT_FALSE(fs::exists(dir / "Z421.DAT"));
+}
+
 // A long USB-line file goes to its data sets in chunks of the row limit; the files equal those
 // written at once.
 TEST_F(CtdConversionTest, ThirtyThousandRowsWrittenInChunksEqualTheFileWrittenAtOnce) {

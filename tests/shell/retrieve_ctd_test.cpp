@@ -21,6 +21,7 @@
 #include "core/model_table.h"
 #include "core/recorder_families.h"
 #include "modal_answer.h"
+#include "file_lines.h"
 #include "retrieving_main_window.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/ui/main_window.h"
@@ -460,6 +461,76 @@ TEST_F(RetrieveCtdTest, ATarvikZellUsbReconversionConvertsItsTemperatures) {
   EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"10000", "20000", "30000", "40000"})) << said;
   EXPECT_EQ(Values(SequenceFile(".DAT")).size(), 4u);
 }
+
+// A raw data file of the USB line edited by hand: the second of three records holds a value
+// that is no byte. Its record is read whole and makes no row, the records after it are read
+// from where they start, and the conversion report tells the value's line.
+struct UsbFaultCase {
+  const char* name;
+  TLoggerType type;
+  std::vector<std::string> lines;  // of the .DAD file
+  std::vector<std::string> dab;    // the counts of the rows, worked out by hand
+  std::string reportLine;
+};
+
+void PrintTo(const UsbFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class UsbLineFaultTest : public RetrieveCtdTest, public ::testing::WithParamInterface<UsbFaultCase> {
+ protected:
+  // The edition lists the Tarvik CTD as a build for its line would.
+  void SetUp() override { SetUpWindow(Asked::Text, {TarvikCTDnr}); }
+};
+
+TEST_P(UsbLineFaultTest, ARecordWithAValueThatIsNoByteMakesNoRowAndTheNextRecordsKeepTheirPlace) {
+  const UsbFaultCase& c = GetParam();
+  StartRecorder({.type = c.type, .firmware = gLatestFwVersion[c.type], .serial = 430}, {}, [](RegisterImage&) {});
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
+  {
+    fs::create_directories(SequenceFile(".DAD").parent_path());
+    std::ofstream dad(SequenceFile(".DAD"), std::ios::binary);
+    for (const std::string& line : c.lines) dad << line << "\r\n";
+  }
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+
+  EXPECT_EQ(Values(SequenceFile(".DAB")), c.dab) << Told();
+  const std::vector<std::string> report = test::FileLines(SequenceFile(".CIT"));
+  EXPECT_NE(std::find(report.begin(), report.end(), c.reportLine), report.end()) << Told();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UsbLineFaultTest,
+    ::testing::Values(
+        // Two counts a record, low byte first: 10000, then 300 + 256 * 78, then 30000.
+        UsbFaultCase{"ZellUsb",
+                     TarvikZellUsbNr,
+                     {"16", "39", "300", "78", "48", "117"},
+                     {"10000", "30000"},
+                     "\tRaw data: 1 value(s) above 255, their record(s) not converted (first in line 3)"},
+        // Temperature and pressure: (10000, 20000), a record with 300 as its low temperature
+        // byte's high byte, then (50000, 60000).
+        UsbFaultCase{"TarvikTd",
+                     TarvikTDNr,
+                     {"16", "39", "32", "78", "48", "300", "64", "156", "80", "195", "96", "234"},
+                     {"10000\t20000", "50000\t60000"},
+                     "\tRaw data: 1 value(s) above 255, their record(s) not converted (first in line 6)"},
+        // Temperature, pressure, conductivity and Ti: (10000, 20000, 30000, 40000), a record
+        // with 300 in its fourth byte, then (10001, 20001, 30001, 40001).
+        UsbFaultCase{"TarvikCtd",
+                     TarvikCTDnr,
+                     {"16", "39", "32", "78", "48", "117", "64", "156", "1",  "2",   "3",  "300",
+                      "5",  "6",  "7",  "8",  "17", "39",  "33", "78",  "49", "117", "65", "156"},
+                     {"10000\t20000\t30000\t40000", "10001\t20001\t30001\t40001"},
+                     "\tRaw data: 1 value(s) above 255, their record(s) not converted (first in line 12)"},
+        // A line that is no number in the same place: replaced, and its record not converted.
+        UsbFaultCase{"TarvikCtdNotANumber",
+                     TarvikCTDnr,
+                     {"16", "39", "32", "78", "48", "117", "64", "156", "1",  "2",   "3",  "x",
+                      "5",  "6",  "7",  "8",  "17", "39",  "33", "78",  "49", "117", "65", "156"},
+                     {"10000\t20000\t30000\t40000", "10001\t20001\t30001\t40001"},
+                     "\tRaw data: 1 value(s) not a number, replaced (first in line 12)"}),
+    [](const ::testing::TestParamInfo<UsbFaultCase>& info) { return std::string(info.param.name); });
 
 // The cell's temperature correction moves the counts: a count inside the range that the
 // correction takes below it, one above it with a fraction, one below it that the correction brings

@@ -34,7 +34,7 @@ void WriteConductivityOorLines(PassIo& io, const TTemperatureCorrectConductivity
 
 void ApplyQbxZeroRules(const PassIo& io, TTemperatureCorrectConductivity& c) {
   const ConversionSettings& s = io.ctx.settings;
-  // Limit set 2 (the recorder's own ranges): its maximum is the fourth of the maxima.
+  // Limit set 2 (the recorder's own ranges): its maximum is the third of the maxima.
   const uint16_t condMax = io.ctx.oor.gOorDvCond[4 + 2];
   if (s.gZeroOorSal && c.BinTempCorrected >= condMax) c.CoE = c.SE = 0;
   if (s.gZeroNegativeConductivity && !(c.CoE >= 0)) c.CoE = c.SE = 0;
