@@ -3,6 +3,7 @@
 #include "conversion/heart_image_settings.h"
 #include "conversion/image_settings.h"
 #include "calibration/activity_category.h"
+#include "calibration/reconversion_definition.h"
 #include "core/conversion_checks.h"
 #include "core/conversion_model_rows.h"
 #include "core/current_logger.h"
@@ -251,6 +252,8 @@ RetrievalJobSources RetrievalJobSourcesOf(const TMainForm& form) {
   s.pressure = PressureDefinitionSettings();
   s.sensors = SensorDefinitionSettings();
   s.choices = form.gConversionChoices;
+  s.skipInvalidMeasurements = form.reconDefinition.gConvOption;
+  s.binaryZeroCorrection = form.reconDefinition.gReconChBox;
   return s;
 }
 
@@ -287,6 +290,10 @@ ConversionJob BuildRetrievalConversionJob(const fs::path& dataFile, const Retrie
   // for the next retrieval.
   job.settings.gOffsetTi = sources.sensors.offsetTi;
   job.offsetAdjustTi = sources.sensors.offsetTi.FOnRetrieveData;
+  // Offered only to the types that have them: another type's definition never set them.
+  const int type = job.recorder.typeNr;
+  job.gConvOption = sources.skipInvalidMeasurements && OffersSkipInvalidMeasurements(type);
+  job.settings.gBinaryZeroCorrection = sources.binaryZeroCorrection && OffersBinaryZeroCorrection(type);
   return job;
 }
 

@@ -34,6 +34,10 @@ struct RetrievalJobSources {
   PressureSettings pressure;             // the pressure definition of the program run
   SensorDefinitions sensors;             // the inner temperature, conductivity and light definitions
   ConversionChoices choices;             // the user's conversion choices
+  // "Skip invalid measurements" and "Enable binary zero correction" of the data definition:
+  // they hold for every conversion of the recorder type, the retrieval's too.
+  bool skipInvalidMeasurements = false;
+  bool binaryZeroCorrection = false;
 };
 
 // The sources as the main form holds them now.

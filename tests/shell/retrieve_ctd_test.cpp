@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calibration/ui/pressure_definition_form.h"
+#include "calibration/ui/reconversion_form.h"
 #include "calibration/ui/sensor_definition_forms.h"
 #include "calibration/ui/unit_frames.h"
 #include "calibration/sensor_definitions.h"
@@ -531,6 +532,26 @@ INSTANTIATE_TEST_SUITE_P(
                      {"10000\t20000\t30000\t40000", "10001\t20001\t30001\t40001"},
                      "\tRaw data: 1 value(s) not a number, replaced (first in line 12)"}),
     [](const ::testing::TestParamInfo<UsbFaultCase>& info) { return std::string(info.param.name); });
+
+// Edit > Data Definition with "Skip invalid measurements" and "Enable binary zero correction"
+// between Recorder > Connect and Recorder > Retrieve: the retrieval's conversion takes both, as
+// every conversion of the type does. The memory of a Tarvik TD, temperature and pressure low byte
+// first: (10000, 20000), a record of zero counts, an erased record, (50000, 60000). The zero
+// counts take the counts before them; the erased record makes no row.
+TEST_F(RetrieveCtdTest, TheDataDefinitionsSkipAndBinaryZeroChoicesHoldForTheRetrievalsConversion) {
+  const test::RecorderSetup r{.type = TarvikTDNr, .firmware = gLatestFwVersion[TarvikTDNr], .serial = 431};
+  StartRecorder(r, {16, 39, 32, 78, 0, 0, 0, 0, 255, 255, 255, 255, 80, 195, 96, 234}, [](RegisterImage&) {});
+  ConnectAndRetrieve([this] {
+    test::WhenShown<TDRForm>([](TDRForm& form) {
+      form.SkipInvalidMeasurementsChk->setChecked(true);
+      form.EnableBinZeroCorrChBox->setChecked(true);
+      form.OKBtn->click();
+    });
+    window->action(MenuId::EditDataDefinition)->trigger();
+  });
+  EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"10000\t20000", "10000\t20000", "50000\t60000"}))
+      << Told();
+}
 
 // The cell's temperature correction moves the counts: a count inside the range that the
 // correction takes below it, one above it with a fraction, one below it that the correction brings
