@@ -340,5 +340,25 @@ TEST_F(RecentTest, ARecorderOpensFromItsIniWhenItsRidIsBesideTheData) {
   EXPECT_TRUE(CurrentLogger().RecorderNotSelected) << "the earlier state is back";
 }
 
+// A recorder whose information report is missing, opened by File > Browse and then from the
+// recent list: each time the question is asked, and Cancel leaves the report unmade with no
+// error box about the file that is not there.
+TEST_F(RecentTest, DecliningANewInformationReportOpensTheRecorderWithoutIt) {
+  const auto rid = WriteRid("M1234.RID", QBXVessaNr, gTypeCodesNew[QBXVessaNr]);
+  const auto rit = std::filesystem::path(rid).replace_extension(".RIT");
+  answer = IDCANCEL;
+  BrowseRecorderFile(rid);
+  window->chooseOpenFile = [](const QString&, const QString&, const QString&, const QString&) { return std::string(); };
+  window->RefreshMenus();
+  window->recentRecorderItem(0)->trigger();
+  EXPECT_EQ(window->mainForm()->RecorderFileName, rid.string());
+  EXPECT_FALSE(CurrentLogger().RecorderNotSelected);
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "*.RIT File Not Found: Make a new RIT file"), 2)
+      << ::testing::PrintToString(asked);
+  EXPECT_FALSE(std::filesystem::exists(rit));
+  for (const MessageBoxRequest& box : boxes->Presented())
+    EXPECT_EQ(box.text.find(rit.string()), std::string::npos) << box.text;
+}
+
 }  // namespace
 }  // namespace velmora

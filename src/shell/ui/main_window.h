@@ -544,6 +544,7 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void OpenRecentRecorder(const QString& caption);
   void OpenRecentMeasurement(const QString& caption);
   void ShowOpenedRecorder(bool openNewestMeasurement);
+  void WriteOpenedRecorderReports(bool silent);
   int Ask(const std::string& caption, const std::string& text, unsigned flags) override;
   void AfterConnect(bool fromMenuOrWizard);
   void StartAgainAfterConnect();

@@ -59,6 +59,8 @@ bool MainWindow::ConvertDirectoryStep() {
     const fs::path dab = fs::path(base).replace_extension(".DAB");
     if (!source.ViewOld()->isChecked() && fs::exists(dab)) continue;
     if (form_->OpenRecorderFile(rid.string(), true, true, false) != TMainForm::RecorderOpen::Opened) return false;
+    WriteOpenedRecorderReports(true);
+    form_->recorderIni.gReconAllMeasLast = true;
     {
       SwitchedOff noView(form_->typeIni.gAfterSSView);
       if (!OpenMeasurementFile(base.string(), true)) return false;

@@ -90,21 +90,31 @@ int MainWindow::Ask(const std::string& caption, const std::string& text, unsigne
   return ask_(caption, text, flags | kMbSetForeground);
 }
 
-// The reports of a recorder just opened, then its newest (or a chosen) measurement.
-void MainWindow::ShowOpenedRecorder(bool openNewestMeasurement) {
-  RefreshMenus();
+// The reports of a recorder just opened: its information report (remade when missing, after
+// asking unless silent), its calibration and clock reports. Silent work shows no window.
+void MainWindow::WriteOpenedRecorderReports(bool silent) {
   StartOpenedRecorderAfresh(form_->reconDefinition, session_);
   const ReportContext reports{Now(), FormatSettings::FromUserLocale(), gDataEnvironment().datChoices.decimalPoint,
                               &session_, gMeasurementDefinition.gTransmissionDateTime};
   const std::string rit = FileWithExtension(form_->RecorderFileName, ".RIT");
-  if (!std::filesystem::exists(rit) &&
-      ask_("*.RIT File Not Found", "Make a new RIT file", kMbOkCancel | kMbIconQuestion | kMbSetForeground) == kIdOk)
-    WriteRecorderInfoReport(reports, true, gTypeTable[CurrentLogger().TypeNr()].Baud);
-  LoadTableText(rit, false);
-  if (WriteRecorderCalibrationReport(reports)) LoadTableText(FileWithExtension(form_->RecorderFileName, ".RCI"), false);
+  // A declined question leaves the report missing, and nothing to show.
+  if (std::filesystem::exists(rit) || silent ||
+      ask_("*.RIT File Not Found", "Make a new RIT file", kMbOkCancel | kMbIconQuestion | kMbSetForeground) == kIdOk) {
+    if (!std::filesystem::exists(rit))
+      WriteRecorderInfoReport(reports, true, gTypeTable[CurrentLogger().TypeNr()].Baud);
+    LoadTableText(rit, silent);
+  }
+  if (WriteRecorderCalibrationReport(reports))
+    LoadTableText(FileWithExtension(form_->RecorderFileName, ".RCI"), silent);
   // The clock report follows the recorder's clock file as its last connection left it.
   if (ReadClockFile(session_.gRecorderFileBase + ".CLK", session_.gClockRecord))
     WriteClockReport(session_.gRecorderFileBase + ".CCT", session_.gClockRecord, "RID", reports.now, reports.formats);
+}
+
+// The reports of a recorder just opened, then its newest (or a chosen) measurement.
+void MainWindow::ShowOpenedRecorder(bool openNewestMeasurement) {
+  RefreshMenus();
+  WriteOpenedRecorderReports(false);
   OpenMidUser(openNewestMeasurement);
   form_->reconvFlag = false;
   form_->recorderIni.gReconAllMeasLast = true;

@@ -549,5 +549,23 @@ TEST_F(ReconversionTest, TheFolderWizardConvertsTheNewestSequenceLeftUnconverted
   EXPECT_FALSE(fs::exists(CopyNamed(2, ".DAT")));
 }
 
+// The folder wizard opens each recorder silently: the information report that is missing is
+// made without a question, and the calibration report is written again.
+TEST_F(ReconversionTest, TheFolderWizardRemakesTheRecorderReportsWithoutAsking) {
+  const fs::path data(window->mainForm()->DataFileName);
+  const fs::path recorder(window->mainForm()->RecorderFileName);
+  const fs::path rit = fs::path(recorder).replace_extension(".RIT");
+  const fs::path rci = fs::path(recorder).replace_extension(".RCI");
+  ASSERT_TRUE(fs::remove(rit));
+  ASSERT_TRUE(fs::remove(rci));
+  fs::remove(fs::path(data).replace_extension(".DAB"));
+  window->convertDirectoryForm().PathTxt()->setText(QString::fromStdString(data.parent_path().string()));
+  EXPECT_TRUE(window->ConvertDirectoryStep());
+  EXPECT_TRUE(fs::exists(rit));
+  EXPECT_TRUE(fs::exists(rci));
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "Make a new RIT file"), 0) << ::testing::PrintToString(asked);
+  EXPECT_EQ(window->mainForm()->RecorderFileName, recorder.string());
+}
+
 }  // namespace
 }  // namespace velmora
