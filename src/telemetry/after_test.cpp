@@ -201,7 +201,7 @@ std::filesystem::path AfterTestReportPath(const std::filesystem::path& folder, c
 }
 
 int RunAfterTest(const AfterTestMember& member, const std::string& arcId, const AfterTestReference& reference,
-                 const std::filesystem::path& folder, const FormatSettings& fs) {
+                 const std::filesystem::path& folder, const FormatSettings& fs, const FormatSettings& dataFormats) {
   if (reference.values.size() != member.channels.size())
     throw std::invalid_argument("After test: one reference value per channel");
   const std::filesystem::path report = AfterTestReportPath(folder, arcId);
@@ -212,7 +212,8 @@ int RunAfterTest(const AfterTestMember& member, const std::string& arcId, const 
     for (std::size_t i = 0; i < member.channels.size(); ++i) {
       const AfterTestChannel& channel = member.channels[i];
       const bool ticked = reference.ticked.empty() || reference.ticked[i];
-      const std::optional<double> value = ValueAtReferenceTime(rows, channel.field, reference.values[i].RefTime, fs);
+      const std::optional<double> value =
+          ValueAtReferenceTime(rows, channel.field, reference.values[i].RefTime, dataFormats);
       cells.push_back(DeviationCell(channel, reference.values[i], value, ticked, fs.decimalSeparator));
       if (channel.pressure)
         cells.push_back(FullScaleCell(reference.values[i], value, ticked, reference.MaxPressCal,

@@ -74,10 +74,12 @@ std::string FullScaleCell(const TRefValue& press, std::optional<double> measured
                           int exponentDigits, char sep);
 
 // Runs an after-test over the data folder: one line per data file appended to
-// <folder>/<arcId>.SPT, the header first when the report is new. Returns the number of
-// recorders written. Errors throw std::runtime_error with the reason; lines already written stay.
+// <folder>/<arcId>.SPT, the header first when the report is new. The report's texts follow
+// `fs`; the data rows are read with `dataFormats`, the format the program writes its data
+// files in. Returns the number of recorders written. Errors throw std::runtime_error with
+// the reason; lines already written stay.
 int RunAfterTest(const AfterTestMember& member, const std::string& arcId, const AfterTestReference& reference,
-                 const std::filesystem::path& folder, const FormatSettings& fs);
+                 const std::filesystem::path& folder, const FormatSettings& fs, const FormatSettings& dataFormats);
 
 std::filesystem::path AfterTestReportPath(const std::filesystem::path& folder, const std::string& arcId);
 

@@ -111,7 +111,8 @@ void MainWindow::RunAfterTest(std::optional<AfterTestKind> kind) {
   const std::filesystem::path folder =
       form_->UserDataPath.empty() ? form_->Dir : std::filesystem::path(form_->UserDataPath);
   {
-    AfterTestDialog dialog(*kind, folder, arcId, FormatSettings::FromUserLocale(), this);
+    AfterTestDialog dialog(*kind, folder, arcId, FormatSettings::FromUserLocale(),
+                           settings_.datFormat.gDatFormatSettings, this);
     dialog.exec();
     if (dialog.RunStarted()) afterTestFolder_ = folder;
   }
