@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -41,9 +42,11 @@
 #include "platform/unique_fd.h"
 #include "core/current_logger.h"
 #include "core/measurement_definition.h"
+#include "modal_answer.h"
 #include "setup/ui/krest_pulse_frame.h"
 #include "setup/ui/nms_base_form.h"
 #include "setup/ui/telemetry_tx_form.h"
+#include "shell/ui/dat_format_form.h"
 #include "sim/sim_telemetry.h"
 #include "telemetry/compare_forwarder.h"
 #include "telemetry/mes_test_packets.h"
@@ -681,6 +684,43 @@ TEST_F(AfterTestMenuTest, TiltAndTagAfterTestsReadTheDataFilesAsTheProgramWrites
     fs::remove(report);
     fs::remove(Folder() / c.file);
   }
+}
+
+// Data files written after the user chose in Settings > Data File Format the date and time
+// in fields of their own, the month first and a point for decimals are read that way too.
+TEST_F(AfterTestMenuTest, TheTiltAfterTestFollowsTheDataFileFormatTheUserChose) {
+  window->mainForm()->SelectRecorderType(TarvikTiltNr, false);
+  test::WhenShown<TDatDefForm>([](TDatDefForm& form) {
+    form.TDB2->click();
+    form.mdyRbtn->click();
+    form.Drbtn->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsDataFileFormat)->trigger();
+  std::vector<std::string> rows;
+  for (const char* time : {"11:15", "11:27", "11:28", "11:29", "11:39"})
+    rows.push_back(std::to_string(rows.size() + 1) + "\t12.14.2026\t" + time + ":00\t24.8\t13.5\t-83.25\t3.5\t4");
+  WriteDataRows("TT2.DAT", rows);
+  const std::string date = DateToStr(EncodeDate(2026, 12, 14), FormatSettings::FromUserLocale());
+  ModalScript dialogs;
+  dialogs.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
+    static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("D2"));
+    d.accept();
+  });
+  dialogs.Then(QStringLiteral("TiltAfterTest"), [&](QDialog& d) {
+    auto& dialog = static_cast<AfterTestDialog&>(d);
+    dialog.Edit(QStringLiteral("editDate"))->setText(QString::fromStdString(date));
+    dialog.Edit(QStringLiteral("editRefTemp"))->setText(QStringLiteral("24.777"));
+    dialog.Ok();
+    if (dialog.isVisible()) dialog.reject();
+  });
+  dialogs.Start();
+  Trigger(MenuId::ProductionAfterTest);
+  EXPECT_TRUE(dialogs.Done());
+  EXPECT_TRUE(boxes->Presented().empty()) << boxes->Presented().front().text;
+  // As worked out for the table above.
+  const std::string report = ReadAll(Folder() / "D2.SPT");
+  EXPECT_TRUE(report.ends_with("TT2          23         500        0.6        0.25       0.5        0\r\n")) << report;
 }
 
 TEST_F(AfterTestMenuTest, AfterTestFollowsTheRecorderType) {
