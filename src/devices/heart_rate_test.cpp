@@ -84,11 +84,18 @@ HeartAnswer DecodeHeartAnswer(std::uint8_t first, std::uint8_t second) {
 
 std::vector<HeartBlock> HeartBlocks(std::span<const HeartSample> samples) {
   std::vector<HeartBlock> blocks;
+  if (samples.empty()) return blocks;
+  // Each place of a group (a, b, c, d) keeps the value read into it last, so past the end of
+  // the file the last group read repeats; a place never read holds the first sample.
+  std::array<int, kGroupSize> place;
+  place.fill(samples.front().value);
   for (std::size_t start = 0; start < samples.size(); start += kSamplesPerBlock) {
     HeartBlock block;
     const std::size_t end = std::min(samples.size(), start + kSamplesPerBlock);
-    for (std::size_t i = start; i < end; ++i) block.values[i - start] = samples[i].value;
-    for (std::size_t i = end - start; i < kSamplesPerBlock; ++i) block.values[i] = samples[end - 1].value;
+    for (std::size_t i = 0; i < kSamplesPerBlock; ++i) {
+      if (start + i < end) place[i % kGroupSize] = samples[start + i].value;
+      block.values[i] = place[i % kGroupSize];
+    }
     block.record = samples[end - 1].record;
     blocks.push_back(block);
   }

@@ -52,8 +52,8 @@ struct HeartAnswer {
 };
 HeartAnswer DecodeHeartAnswer(std::uint8_t first, std::uint8_t second);
 
-// The blocks of `samples`: 600 values each and the record number of the last line in it. A
-// short last block is filled up with its own last sample, never with samples of earlier blocks.
+// The blocks of `samples`: 600 values each and the record number of the last line in it. In a
+// short last block every place of a group of four keeps the sample read into that place last.
 struct HeartBlock {
   int record = 0;
   std::array<int, hearttest::kSamplesPerBlock> values{};

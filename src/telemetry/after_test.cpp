@@ -137,18 +137,21 @@ std::vector<std::string> RemoveHeaderData(std::vector<std::string> lines, const 
 }
 
 std::optional<double> ValueAtReferenceTime(std::span<const std::string> rows, int field, TDateTime refTime,
-                                           const FormatSettings& fs) {
+                                           const DataFileReading& data) {
+  const std::size_t timeFields = data.dateAndTimeApart ? 2 : 1;
+  const std::size_t valueField = std::size_t(field) + timeFields - 1;
   std::optional<double> value;
   for (const std::string& row : rows) {
     if (row.empty()) continue;  // the file's last line end
     const std::vector<std::string> fields = SplitTabs(row);
-    if (int(fields.size()) <= std::max(field, 1))
+    if (fields.size() <= std::max(valueField, timeFields))
       throw std::runtime_error("The data line \"" + row + "\" has too few fields");
-    const std::optional<TDateTime> time = TryStrToDateTime(fields[1], fs);
-    if (!time) throw std::runtime_error("'" + fields[1] + "' is not a valid date and time");
+    const std::string stamp = data.dateAndTimeApart ? fields[1] + " " + fields[2] : fields[1];
+    const std::optional<TDateTime> time = TryStrToDateTime(stamp, data.formats);
+    if (!time) throw std::runtime_error("'" + stamp + "' is not a valid date and time");
     if (*time != refTime) continue;
-    const std::optional<double> number = TryStrToFloat(fields[std::size_t(field)], fs);
-    if (!number) throw std::runtime_error("'" + fields[std::size_t(field)] + "' is not a valid floating point value");
+    const std::optional<double> number = TryStrToFloat(fields[valueField], data.formats);
+    if (!number) throw std::runtime_error("'" + fields[valueField] + "' is not a valid floating point value");
     value = number;
   }
   return value;
@@ -201,7 +204,7 @@ std::filesystem::path AfterTestReportPath(const std::filesystem::path& folder, c
 }
 
 int RunAfterTest(const AfterTestMember& member, const std::string& arcId, const AfterTestReference& reference,
-                 const std::filesystem::path& folder, const FormatSettings& fs) {
+                 const std::filesystem::path& folder, const FormatSettings& fs, const DataFileReading& data) {
   if (reference.values.size() != member.channels.size())
     throw std::invalid_argument("After test: one reference value per channel");
   const std::filesystem::path report = AfterTestReportPath(folder, arcId);
@@ -212,7 +215,7 @@ int RunAfterTest(const AfterTestMember& member, const std::string& arcId, const 
     for (std::size_t i = 0; i < member.channels.size(); ++i) {
       const AfterTestChannel& channel = member.channels[i];
       const bool ticked = reference.ticked.empty() || reference.ticked[i];
-      const std::optional<double> value = ValueAtReferenceTime(rows, channel.field, reference.values[i].RefTime, fs);
+      const std::optional<double> value = ValueAtReferenceTime(rows, channel.field, reference.values[i].RefTime, data);
       cells.push_back(DeviationCell(channel, reference.values[i], value, ticked, fs.decimalSeparator));
       if (channel.pressure)
         cells.push_back(FullScaleCell(reference.values[i], value, ticked, reference.MaxPressCal,

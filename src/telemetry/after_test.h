@@ -47,6 +47,14 @@ const AfterTestMember& TiltAfterTestMember();
 const AfterTestMember& SatelliteTagAfterTestMember();
 const AfterTestMember& TransmitterAfterTestMember();
 
+// How the program writes its data files, which the after-test reads back: the formats of
+// dates, times and numbers, and whether date and time stand in fields of their own (the
+// channels then follow one field later).
+struct DataFileReading {
+  FormatSettings formats;
+  bool dateAndTimeApart = false;
+};
+
 // The reference record and the ticked channels, in the member's channel order.
 struct AfterTestReference {
   std::vector<TRefValue> values;
@@ -60,7 +68,7 @@ std::vector<std::string> RemoveHeaderData(std::vector<std::string> lines, const 
 // The value of `field` in the last row stamped exactly `refTime`; nothing when no row is.
 // Throws std::runtime_error for a short line or an unreadable date-time or number.
 std::optional<double> ValueAtReferenceTime(std::span<const std::string> rows, int field, TDateTime refTime,
-                                           const FormatSettings& fs);
+                                           const DataFileReading& data);
 // `value` followed by blanks up to `width` characters; a longer value whole.
 std::string GetPadding(std::string_view value, int width);
 // The data files of the folder ("*.DAT", any case of the extension), sorted by name.
@@ -74,10 +82,11 @@ std::string FullScaleCell(const TRefValue& press, std::optional<double> measured
                           int exponentDigits, char sep);
 
 // Runs an after-test over the data folder: one line per data file appended to
-// <folder>/<arcId>.SPT, the header first when the report is new. Returns the number of
-// recorders written. Errors throw std::runtime_error with the reason; lines already written stay.
+// <folder>/<arcId>.SPT, the header first when the report is new. The report's texts follow
+// `fs`; the data rows are read as `data` says the program writes them. Returns the number of recorders written. Errors throw std::runtime_error with
+// the reason; lines already written stay.
 int RunAfterTest(const AfterTestMember& member, const std::string& arcId, const AfterTestReference& reference,
-                 const std::filesystem::path& folder, const FormatSettings& fs);
+                 const std::filesystem::path& folder, const FormatSettings& fs, const DataFileReading& data);
 
 std::filesystem::path AfterTestReportPath(const std::filesystem::path& folder, const std::string& arcId);
 

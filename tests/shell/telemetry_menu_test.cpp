@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -41,9 +42,11 @@
 #include "platform/unique_fd.h"
 #include "core/current_logger.h"
 #include "core/measurement_definition.h"
+#include "modal_answer.h"
 #include "setup/ui/krest_pulse_frame.h"
 #include "setup/ui/nms_base_form.h"
 #include "setup/ui/telemetry_tx_form.h"
+#include "shell/ui/dat_format_form.h"
 #include "sim/sim_telemetry.h"
 #include "telemetry/compare_forwarder.h"
 #include "telemetry/mes_test_packets.h"
@@ -567,24 +570,26 @@ class AfterTestMenuTest : public ::testing::Test, protected test::MainWindowHome
     window->action(id)->trigger();
   }
 
-  // A transmitter's data file with rows at 11:15 and 11:27 of the reference day.
-  void WriteDataFile(const std::string& name, double temp, double press) {
-    const FormatSettings fs = FormatSettings::FromUserLocale();
-    auto row = [&](int n, int h, int m, double t, double p) {
-      const TDateTime at = EncodeDate(2026, 12, 14) + EncodeTime(h, m, 0, 0);
-      return std::to_string(n) + "\t" + DateToStr(at, fs) + " " + TimeToStr(at, fs) + "\t" + std::to_string(t) + "\t" +
-             std::to_string(p) + "\r\n";
-    };
+  // A data file as the program writes it with its data-file format as it comes: a header,
+  // then one row a line, its date and time in one field ("14.12.2026 11:15:00") and a comma
+  // for decimals.
+  void WriteDataRows(const std::string& name, const std::vector<std::string>& rows) {
     fs::create_directories(Folder());
-    std::ofstream(Folder() / name, std::ios::binary) << "Header\r\n"
-                                                     << row(1, 11, 15, temp, 13) << row(2, 11, 27, 24, press);
+    std::ofstream out(Folder() / name, std::ios::binary);
+    out << "Header\r\n";
+    for (const std::string& row : rows) out << row << "\r\n";
+  }
+
+  // A transmitter's data file with rows at 11:15 and 11:27 of the reference day.
+  void WriteDataFile(const std::string& name, const std::string& temp, const std::string& press) {
+    WriteDataRows(name, {"1\t14.12.2026 11:15:00\t" + temp + "\t13", "2\t14.12.2026 11:27:00\t24\t" + press});
   }
 
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>(true);
 };
 
 TEST_F(AfterTestMenuTest, TransmitterAfterTestTellsAnUnreadableValueAndWritesTheReport) {
-  WriteDataFile("TX1.DAT", 24.8, 13.5);
+  WriteDataFile("TX1.DAT", "24,8", "13,5");
   const std::string date = DateToStr(EncodeDate(2026, 12, 14), FormatSettings::FromUserLocale());
   ModalScript dialogs;
   dialogs.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
@@ -599,6 +604,7 @@ TEST_F(AfterTestMenuTest, TransmitterAfterTestTellsAnUnreadableValueAndWritesThe
     EXPECT_TRUE(dialog.isVisible());
     dialog.Edit(QStringLiteral("editRefTemp"))->setText(QStringLiteral("24.777"));
     dialog.Ok();
+    if (dialog.isVisible()) dialog.reject();  // a failed run must not hold the test
   });
   dialogs.Start();
   Trigger(MenuId::ProductionKrestTxAfterTest);
@@ -611,6 +617,110 @@ TEST_F(AfterTestMenuTest, TransmitterAfterTestTellsAnUnreadableValueAndWritesThe
   EXPECT_NE(report.find("TX1          23         500         0.6        \r\n"), std::string::npos) << report;
   EXPECT_NE(ReadAll(Folder() / "lastTest.ini").find("Temp=24.777"), std::string::npos);
   EXPECT_FALSE(window->mdiArea()->subWindowList().isEmpty()) << "the report is shown";
+}
+
+// The data files the program wrote are read in its data-file format, whatever the user's
+// regional date format: each channel's row at its reference time is found.
+TEST_F(AfterTestMenuTest, TiltAndTagAfterTestsReadTheDataFilesAsTheProgramWritesThem) {
+  struct Case {
+    TLoggerType type;
+    const char* dialog;
+    const char* file;
+    std::vector<std::string> rowTimes;  // the reference times of the dialog's start values
+    const char* values;                 // the data fields from 2 on
+    std::vector<std::pair<const char*, const char*>> entries;
+    const char* line;  // worked by hand
+  };
+  const Case cases[] = {
+      // Temp 24.8 against 24.777 is 23 m°C; press 13.5 against 13 is 500 mbar, 0.56 % of 90 bar;
+      // pitch -83.25 against -83, roll 3.5 against 3, tilt 4 against 4.
+      {TarvikTiltNr,
+       "TiltAfterTest",
+       "TT1.DAT",
+       {"11:15", "11:27", "11:28", "11:29", "11:39"},
+       "24,8\t13,5\t-83,25\t3,5\t4",
+       {{"editRefTemp", "24.777"}},
+       "TT1          23         500        0.6        0.25       0.5        0\r\n"},
+      // Temp 26.7 against 26.666, inner 27.6 against 27.666, press 11.7 against 11.666 (34 mbar,
+      // 0.038 % of 90 bar), light 255 against 255.666, X -30.5 against -30, Y 30, Z 49 against 50.
+      {PTHessalNr,
+       "PTHessalAfterTestGui",
+       "PT1.DAT",
+       {"11:01", "11:04", "11:06", "11:07", "11:14", "11:15"},
+       "26,7\t11,7\t27,6\t255\t0\t-30,5\t30\t49",
+       {{"editRefTemp", "26.666"},
+        {"editRefInnerTemp", "27.666"},
+        {"editRefPress", "11.666"},
+        {"editRefLight", "255.666"}},
+       "PT1             34         66         34         0.04       666        0.5        0          1          \r\n"},
+  };
+  const std::string date = DateToStr(EncodeDate(2026, 12, 14), FormatSettings::FromUserLocale());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    std::vector<std::string> rows;
+    for (const std::string& time : c.rowTimes)
+      rows.push_back(std::to_string(rows.size() + 1) + "\t14.12.2026 " + time + ":00\t" + c.values);
+    window->mainForm()->SelectRecorderType(c.type, false);  // each type has its data folder
+    WriteDataRows(c.file, rows);
+    ModalScript dialogs;
+    dialogs.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
+      static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("D1"));
+      d.accept();
+    });
+    dialogs.Then(QString::fromLatin1(c.dialog), [&](QDialog& d) {
+      auto& dialog = static_cast<AfterTestDialog&>(d);
+      dialog.Edit(QStringLiteral("editDate"))->setText(QString::fromStdString(date));
+      for (const auto& [edit, text] : c.entries)
+        dialog.Edit(QString::fromLatin1(edit))->setText(QString::fromLatin1(text));
+      dialog.Ok();
+      if (dialog.isVisible()) dialog.reject();
+    });
+    dialogs.Start();
+    Trigger(MenuId::ProductionAfterTest);
+    EXPECT_TRUE(dialogs.Done());
+    EXPECT_TRUE(boxes->Presented().empty()) << boxes->Presented().front().text;
+    const fs::path report = Folder() / "D1.SPT";
+    EXPECT_TRUE(ReadAll(report).ends_with(c.line)) << ReadAll(report);
+    fs::remove(report);
+    fs::remove(Folder() / c.file);
+  }
+}
+
+// Data files written after the user chose in Settings > Data File Format the date and time
+// in fields of their own, the month first and a point for decimals are read that way too.
+TEST_F(AfterTestMenuTest, TheTiltAfterTestFollowsTheDataFileFormatTheUserChose) {
+  window->mainForm()->SelectRecorderType(TarvikTiltNr, false);
+  test::WhenShown<TDatDefForm>([](TDatDefForm& form) {
+    form.TDB2->click();
+    form.mdyRbtn->click();
+    form.Drbtn->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsDataFileFormat)->trigger();
+  std::vector<std::string> rows;
+  for (const char* time : {"11:15", "11:27", "11:28", "11:29", "11:39"})
+    rows.push_back(std::to_string(rows.size() + 1) + "\t12.14.2026\t" + time + ":00\t24.8\t13.5\t-83.25\t3.5\t4");
+  WriteDataRows("TT2.DAT", rows);
+  const std::string date = DateToStr(EncodeDate(2026, 12, 14), FormatSettings::FromUserLocale());
+  ModalScript dialogs;
+  dialogs.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
+    static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("D2"));
+    d.accept();
+  });
+  dialogs.Then(QStringLiteral("TiltAfterTest"), [&](QDialog& d) {
+    auto& dialog = static_cast<AfterTestDialog&>(d);
+    dialog.Edit(QStringLiteral("editDate"))->setText(QString::fromStdString(date));
+    dialog.Edit(QStringLiteral("editRefTemp"))->setText(QStringLiteral("24.777"));
+    dialog.Ok();
+    if (dialog.isVisible()) dialog.reject();
+  });
+  dialogs.Start();
+  Trigger(MenuId::ProductionAfterTest);
+  EXPECT_TRUE(dialogs.Done());
+  EXPECT_TRUE(boxes->Presented().empty()) << boxes->Presented().front().text;
+  // As worked out for the table above.
+  const std::string report = ReadAll(Folder() / "D2.SPT");
+  EXPECT_TRUE(report.ends_with("TT2          23         500        0.6        0.25       0.5        0\r\n")) << report;
 }
 
 TEST_F(AfterTestMenuTest, AfterTestFollowsTheRecorderType) {

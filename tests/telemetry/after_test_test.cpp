@@ -62,7 +62,7 @@ TEST(AfterTest, TransmitterReportTellsMissingRowsFromTrueZeroReadings) {
   WriteText(dir / "T102.dat", std::string(kDataHeader) + "1\t2026-12-14 11:15:00\t0\t13.2\r\n");
   WriteText(dir / "A1.txt", "not a data file");
   AfterTestReference ref{{{24.777, At(11, 15)}, {13, At(11, 27)}}, {}, 90};
-  ASSERT_EQ(RunAfterTest(TransmitterAfterTestMember(), "A1", ref, dir.path(), Fs()), 2);
+  ASSERT_EQ(RunAfterTest(TransmitterAfterTestMember(), "A1", ref, dir.path(), Fs(), {Fs()}), 2);
   // 45.6 mbar of 90 bar is 0.0507 %; 24.777 °C against 0 is 24777 m°C.
   const std::string expected = "Filename: " + (dir.path() / "A1.SPT").string() +
                                "\r\n\r\nMeasurement referance values\r\n"
@@ -78,7 +78,7 @@ TEST(AfterTest, TransmitterReportTellsMissingRowsFromTrueZeroReadings) {
 
   // A second run appends under the first run's header.
   ref.values[1].RefValue = 14;
-  ASSERT_EQ(RunAfterTest(TransmitterAfterTestMember(), "A1", ref, dir.path(), Fs()), 2);
+  ASSERT_EQ(RunAfterTest(TransmitterAfterTestMember(), "A1", ref, dir.path(), Fs(), {Fs()}), 2);
   const std::string again = ReadAll(dir / "A1.SPT");
   EXPECT_EQ(again.substr(0, expected.size()), expected);
   EXPECT_EQ(again.substr(expected.size()),
@@ -91,7 +91,7 @@ TEST(AfterTest, TiltCellsFollowTicksZeroReferencesAndTheFullScaleExponent) {
   WriteText(dir / "R7.DAT", std::string(kDataHeader) + "1\t2026-12-14 11:15:00\t24.777\t13.00001\t-80.5\t3.25\t4\r\n");
   const TDateTime t = At(11, 15);
   AfterTestReference ref{{{24.777, t}, {13, t}, {0, t}, {3, t}, {4.5, t}}, {true, true, true, true, false}, 0.09};
-  ASSERT_EQ(RunAfterTest(TiltAfterTestMember(), "B", ref, dir.path(), Fs()), 1);
+  ASSERT_EQ(RunAfterTest(TiltAfterTestMember(), "B", ref, dir.path(), Fs(), {Fs()}), 1);
   const std::string text = ReadAll(dir / "B.SPT");
   EXPECT_NE(text.find("Tilt    (\xB0): 4.5     taken at 2026-12-14 11:15:00\r\n\r\nResults:\r\nLogger "),
             std::string::npos);
@@ -110,13 +110,13 @@ TEST(AfterTest, FullScaleWithoutACalibrationRangeIsNotDividedByZero) {
 TEST(AfterTest, EmptyFolderWritesNoReportAndBadFilesStopTheRunAfterEarlierLines) {
   test::TempDir dir;
   AfterTestReference ref{{{24.777, At(11, 15)}, {13, At(11, 27)}}, {}, 90};
-  EXPECT_EQ(RunAfterTest(TransmitterAfterTestMember(), "E", ref, dir.path(), Fs()), 0);
+  EXPECT_EQ(RunAfterTest(TransmitterAfterTestMember(), "E", ref, dir.path(), Fs(), {Fs()}), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "E.SPT"));
 
   WriteText(dir / "A.DAT", std::string(kDataHeader) + "1\t2026-12-14 11:15:00\t24.8\t13\r\n");
   WriteText(dir / "B.DAT", std::string(kDataHeader));  // no data row numbered 1
   try {
-    RunAfterTest(TransmitterAfterTestMember(), "E", ref, dir.path(), Fs());
+    RunAfterTest(TransmitterAfterTestMember(), "E", ref, dir.path(), Fs(), {Fs()});
     FAIL() << "a file without data rows is an error";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "The data file B.DAT has no data row numbered 1");
@@ -124,9 +124,9 @@ TEST(AfterTest, EmptyFolderWritesNoReportAndBadFilesStopTheRunAfterEarlierLines)
   EXPECT_NE(ReadAll(dir / "E.SPT").find("\r\nA            23"), std::string::npos);
 
   WriteText(dir / "B.DAT", std::string(kDataHeader) + "1\t2026-12-14 11:15:00\r\n");
-  EXPECT_THROW(RunAfterTest(TransmitterAfterTestMember(), "F", ref, dir.path(), Fs()), std::runtime_error);
+  EXPECT_THROW(RunAfterTest(TransmitterAfterTestMember(), "F", ref, dir.path(), Fs(), {Fs()}), std::runtime_error);
   WriteText(dir / "B.DAT", std::string(kDataHeader) + "1\tyesterday\t1\t2\r\n");
-  EXPECT_THROW(RunAfterTest(TransmitterAfterTestMember(), "G", ref, dir.path(), Fs()), std::runtime_error);
+  EXPECT_THROW(RunAfterTest(TransmitterAfterTestMember(), "G", ref, dir.path(), Fs(), {Fs()}), std::runtime_error);
   EXPECT_THROW(ReadAfterTestNumber("24,777", Fs()), std::runtime_error);
   EXPECT_DOUBLE_EQ(ReadAfterTestNumber("24.777", Fs()), 24.777);
 }

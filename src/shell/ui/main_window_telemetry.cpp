@@ -111,7 +111,9 @@ void MainWindow::RunAfterTest(std::optional<AfterTestKind> kind) {
   const std::filesystem::path folder =
       form_->UserDataPath.empty() ? form_->Dir : std::filesystem::path(form_->UserDataPath);
   {
-    AfterTestDialog dialog(*kind, folder, arcId, FormatSettings::FromUserLocale(), this);
+    const DatFileFormat& dat = settings_.datFormat;
+    AfterTestDialog dialog(*kind, folder, arcId, FormatSettings::FromUserLocale(),
+                           {dat.gDatFormatSettings, dat.gDatDateTimeTogether == 1}, this);
     dialog.exec();
     if (dialog.RunStarted()) afterTestFolder_ = folder;
   }

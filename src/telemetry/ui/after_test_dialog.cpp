@@ -123,8 +123,13 @@ std::optional<AfterTestKind> AfterTestKindOf(int recorderType) {
 }
 
 AfterTestDialog::AfterTestDialog(AfterTestKind kind, const std::filesystem::path& dataPath, const std::string& arcId,
-                                 FormatSettings formats, QWidget* parent)
-    : QDialog(parent), kind_(kind), dataPath_(dataPath), arcId_(arcId), formats_(std::move(formats)) {
+                                 FormatSettings formats, DataFileReading dataFiles, QWidget* parent)
+    : QDialog(parent),
+      kind_(kind),
+      dataPath_(dataPath),
+      arcId_(arcId),
+      formats_(std::move(formats)),
+      dataFiles_(std::move(dataFiles)) {
   const DialogLayout& layout = LayoutOf(kind);
   setObjectName(QString::fromLatin1(layout.objectName));
   setWindowTitle(QString::fromLatin1(layout.caption));
@@ -219,7 +224,7 @@ void AfterTestDialog::Ok() {
   try {
     const AfterTestReference reference = ReadReference();
     runStarted_ = true;
-    RunAfterTest(layout.member(), arcLabel_->text().toStdString(), reference, dataPath_, formats_);
+    RunAfterTest(layout.member(), arcLabel_->text().toStdString(), reference, dataPath_, formats_, dataFiles_);
   } catch (const std::exception& e) {
     // The reason is told; the dialog keeps the user's values so that they can be corrected.
     ShowMessageBox(layout.caption, e.what(), MB_OK | MB_ICONERROR);

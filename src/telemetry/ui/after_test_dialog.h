@@ -27,8 +27,10 @@ std::optional<AfterTestKind> AfterTestKindOf(int recorderType);
 class AfterTestDialog : public QDialog {
   Q_OBJECT
  public:
+  // `formats` reads the user's entries and writes the report; `dataFiles` is how the program
+  // writes its data files, which the test reads them back by.
   AfterTestDialog(AfterTestKind kind, const std::filesystem::path& dataPath, const std::string& arcId,
-                  FormatSettings formats, QWidget* parent = nullptr);
+                  FormatSettings formats, DataFileReading dataFiles, QWidget* parent = nullptr);
 
   QLineEdit* Edit(const QString& objectName) const;
   QCheckBox* Check(const QString& objectName) const;
@@ -50,6 +52,7 @@ class AfterTestDialog : public QDialog {
   std::filesystem::path dataPath_;
   std::string arcId_;
   FormatSettings formats_;
+  DataFileReading dataFiles_;
   QLabel* arcLabel_ = nullptr;
   QLineEdit* date_ = nullptr;
   QLineEdit* maxCal_ = nullptr;

@@ -67,16 +67,30 @@ TEST(HeartSamples, TheRecordersAnswerGivesRateAndQuality) {
   EXPECT_EQ(DecodeHeartAnswer(0x2C, 0x9B).qualityIndex, 38);
 }
 
-TEST(HeartSamples, AShortLastBlockIsFilledWithItsOwnLastSample) {
-  std::vector<HeartSample> samples;
-  for (int i = 1; i <= 700; ++i) samples.push_back({i, i % 1024});
-  const auto blocks = HeartBlocks(samples);
-  ASSERT_EQ(blocks.size(), 2u);
-  EXPECT_EQ(blocks[0].record, 600);
-  EXPECT_EQ(blocks[1].record, 700);
-  EXPECT_EQ(blocks[1].values[99], 700);
-  EXPECT_EQ(blocks[1].values[100], 700) << "not sample 101 of the block before";
-  EXPECT_EQ(blocks[1].values[599], 700);
+// Past the end of the file each place of a group of four keeps the sample read into it last.
+TEST(HeartSamples, AShortLastBlockRepeatsTheLastSampleOfEachPlaceInTheGroup) {
+  struct Case {
+    int samples;  // sample i is i
+    int block, record;
+    std::vector<std::pair<int, int>> values;  // index in the block, value
+  };
+  const Case cases[] = {
+      {700, 1, 700, {{99, 700}, {100, 697}, {101, 698}, {102, 699}, {103, 700}, {598, 699}, {599, 700}}},
+      // The file ends inside a group: its later places keep the samples of the block before.
+      {601, 1, 601, {{0, 601}, {1, 598}, {2, 599}, {3, 600}, {4, 601}, {599, 600}}},
+      // A place never read holds the first sample.
+      {2, 0, 2, {{0, 1}, {1, 2}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {599, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.samples);
+    std::vector<HeartSample> samples;
+    for (int i = 1; i <= c.samples; ++i) samples.push_back({i, i});
+    const auto blocks = HeartBlocks(samples);
+    ASSERT_EQ(int(blocks.size()), c.block + 1);
+    EXPECT_EQ(blocks[std::size_t(c.block)].record, c.record);
+    for (const auto& [index, value] : c.values)
+      EXPECT_EQ(blocks[std::size_t(c.block)].values[std::size_t(index)], value) << index;
+  }
   EXPECT_TRUE(HeartBlocks({}).empty());
 }
 

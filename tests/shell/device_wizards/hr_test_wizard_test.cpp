@@ -99,10 +99,10 @@ TEST_F(HrTestWizardTest, ThousandSamplesGiveTwoBlocksAndTwoResultLines) {
   // 3, 1, 2 and 0 give 3 + 4 + 32 = 0x27.
   EXPECT_EQ(Group(blocks[0], 0), (Bytes{0x05, 0xAB, 0x00, 0xFF, 0x27}));
   // Samples 997..1000 are 835, 842, 849, 856 (0x343, 0x34A, 0x351, 0x358); the rest of the
-  // block repeats sample 1000.
+  // block repeats that last group, each place keeping the sample read into it last.
   EXPECT_EQ(Group(blocks[1], 99), (Bytes{0x58, 0x51, 0x4A, 0x43, 0xFF}));
-  EXPECT_EQ(Group(blocks[1], 100), (Bytes{0x58, 0x58, 0x58, 0x58, 0xFF}));
-  EXPECT_EQ(Group(blocks[1], 149), (Bytes{0x58, 0x58, 0x58, 0x58, 0xFF}));
+  EXPECT_EQ(Group(blocks[1], 100), (Bytes{0x58, 0x51, 0x4A, 0x43, 0xFF}));
+  EXPECT_EQ(Group(blocks[1], 149), (Bytes{0x58, 0x51, 0x4A, 0x43, 0xFF}));
 
   const std::string s(1, window->settings().datFormat.gDatFieldSeparator);
   EXPECT_EQ(ReadAll(fs::path(hat).replace_extension(".CQI")), "Rnr" + s + "HR" + s + "QI\r\n" + std::string(33, '-') +
