@@ -76,6 +76,7 @@ std::vector<bool> IsAngular(const TData& data) {
 
 std::unique_ptr<TData> BuildRocData(const TData& source, const RocSettings& settings) {
   const int factor = RocTimeFactor(settings.unit);
+  const int decimals = settings.milli ? 0 : settings.decimals;
   auto result = std::make_unique<TData>(source.Environment());
   for (int i = 0; i < source.MetaCount(); ++i) {
     std::vector<std::string> fields = Fields(source.GetMeta(i));
@@ -87,6 +88,9 @@ std::unique_ptr<TData> BuildRocData(const TData& source, const RocSettings& sett
     if ((fields[1] == "Axis" || fields[1] == "Series") && fields.size() > 3)
       fields[3] = RocCaption(fields[3], settings);
     if (fields[1] == "Series" && fields.size() > 6) fields[6] = RocCaption(fields[6], settings);
+    // The file shows the rates with the decimals they were rounded to, not with the measured
+    // values' decimals, which would cut off or pad the digits the user asked for.
+    if (fields[1] == "Series" && fields.size() > 7) fields[7] = std::to_string(decimals);
     result->AddMeta(Join(fields));
   }
   result->ApplyMeta(*result);
@@ -101,7 +105,6 @@ std::unique_ptr<TData> BuildRocData(const TData& source, const RocSettings& sett
   const int series = source.SeriesCount();
   angular.resize(std::max<size_t>(angular.size(), size_t(series)), false);
   const double k = settings.milli ? 1000.0 : 1.0;
-  const int decimals = settings.milli ? 0 : settings.decimals;
   std::vector<Cell> previous(static_cast<size_t>(series));
   std::vector<TDateTime> previousTime(size_t(series), 0.0);
   std::vector<Cell> row(static_cast<size_t>(series));

@@ -16,6 +16,22 @@ constexpr int kGridMinutes[] = {60, 10, 5, 1};
 
 int64_t GridTicks(double t) { return std::llround(t * 1e8); }
 
+// The grid times after an origin. Each is worked out from the origin and its number of steps:
+// a step (1/144 day and the like) added up again and again drifts, within hours, far enough to
+// take a grid time for one before the measurement that lies on it.
+class GridClock {
+ public:
+  GridClock(TDateTime origin, double step) : origin_(origin), step_(step) {}
+  TDateTime Time() const { return origin_ + double(steps_) * step_; }
+  bool Before(TDateTime lineTime) const { return GridTicks(Time()) < GridTicks(lineTime); }
+  void Advance() { ++steps_; }
+
+ private:
+  TDateTime origin_;
+  double step_;
+  int64_t steps_ = 1;  // the first grid time is one step after the origin
+};
+
 // The date and time of one data line, read from the fields after the measurement number.
 struct DataLine {
   std::string number;  // the text before the first field separator
@@ -134,29 +150,28 @@ bool ConvertDatToTsd(const std::filesystem::path& name, const TsdSettings& setti
   }
   if (!more) return true;
 
-  const double step = TsdStep(settings.interval);
   DataLine previous = ReadDataLine(line, format);
-  double t;
+  TDateTime origin = previous.time;
   if (TsdMinuteOnGrid(previous.minute, settings.interval)) {
     write(line);
-    t = previous.time + step;
   } else {
     // A first line off the grid: the grid starts at the grid time before it, and the line
     // itself is left out.
     const int gridMinute =
         previous.minute - previous.minute % kGridMinutes[settings.interval < 4 ? settings.interval : 0];
-    t = std::floor(previous.time) + EncodeTime(previous.hour, gridMinute, 0, 0) + step;
+    origin = std::floor(previous.time) + EncodeTime(previous.hour, gridMinute, 0, 0);
   }
+  GridClock grid(origin, TsdStep(settings.interval));
   while (next(line)) {
     if (line.empty()) continue;
     const DataLine current = ReadDataLine(line, format);
-    while (GridTicks(t) < GridTicks(current.time)) {
-      if (settings.includeEmpty) write(EmptyLine(current, t, format));
-      t += step;
+    while (grid.Before(current.time)) {
+      if (settings.includeEmpty) write(EmptyLine(current, grid.Time(), format));
+      grid.Advance();
     }
     if (NewGridLine(current, previous, settings.interval)) {
       write(line);
-      t += step;
+      grid.Advance();
     }
     previous = current;
   }

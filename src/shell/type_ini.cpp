@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "calibration/activity_category.h"
 #include "core/features.h"
 #include "core/measurement_definition.h"
 #include "core/number_text.h"
@@ -189,18 +190,21 @@ void WriteRest(IniFile& ini, const TypeIniSettings& s, const TypeIniContext& c) 
 
 // --- reading -----------------------------------------------------------------
 
+// The conversion counts the levels a value exceeds from the largest down: levels typed into
+// the file out of order or twice are put in order and kept once.
 std::vector<double> ReadActivityCategory(const IniFile& ini, const TypeIniContext& c) {
-  std::vector<double> levels;
+  std::vector<std::string> parts;
   const std::string text = ini.ReadString("Conversion", "ActivityCategory", "");
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find(';', start), text.size());
-    if (auto level = TryStrToFloat(std::string_view(text).substr(start, end - start), c.locale))
-      levels.push_back(*level);
+    parts.push_back(text.substr(start, end - start));
     start = end + 1;
   }
-  if (levels.empty()) levels = {20000, 1000, 5};
-  return levels;
+  TActivityCategory levels;
+  levels.AddFromStrings(parts, c.locale);
+  if (levels.Count() == 0) levels.Default();
+  return levels.Levels();
 }
 
 void ReadHead(const IniFile& ini, TypeIniSettings& s, const TypeIniContext& c) {

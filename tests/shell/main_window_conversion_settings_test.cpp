@@ -189,8 +189,9 @@ TEST_F(ConversionSettingsTest, DerivedDataFilesAfterAReconversion) {
   const std::string roc = ReadText(dir / "R7.ROC");
   EXPECT_NE(roc.find("Temp(m°C/min)"), std::string::npos) << roc;
   EXPECT_NE(roc.find("R7ROC\tRate Of Change:(Change in Unit Value)/min"), std::string::npos);
-  // 0.3 °C in 30 minutes: 10 m°C/min.
-  EXPECT_NE(roc.find("1\t14.12.2026 10:00:00\t0.000\r\n2\t14.12.2026 10:30:00\t10.000\r\n"), std::string::npos) << roc;
+  // 0.3 °C in 30 minutes: 10 m°C/min, without decimals as the prefix m has them.
+  EXPECT_NE(roc.find("\tTemp(m°C/min)\t0\r\n"), std::string::npos) << roc;
+  EXPECT_NE(roc.find("1\t14.12.2026 10:00:00\t0\r\n2\t14.12.2026 10:30:00\t10\r\n"), std::string::npos) << roc;
   EXPECT_TRUE(asked.empty());
 
   // A missing data file is reported and nothing is written.
@@ -1017,8 +1018,10 @@ TEST_F(ConversionSettingsTest, OutOfRangeLimitsAreCheckedStoredAndFollowedByTheC
     EXPECT_EQ(t.dvMin->value(), 50);
     EXPECT_EQ(t.dvMax->value(), 4050);
     EXPECT_EQ(t.dvMax->maximum(), 4095);
+    form.DisplayChk->setChecked(true);
     form.btnPrev->click();
     EXPECT_EQ(t.dvMin->value(), 10) << "Previous: the values shown at opening";
+    EXPECT_TRUE(form.DisplayChk->isChecked()) << "Previous leaves the display switch as it is";
     t.dvMin->setValue(100);
     t.uvMax->setValue(40);
     form.DisplayChk->setChecked(true);

@@ -15,6 +15,7 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "main_window_fixture.h"
+#include "platform/ini_file.h"
 #include "qt_app.h"
 #include "shell/conversion_job_builders.h"
 #include "shell/ui/main_window.h"
@@ -170,8 +171,26 @@ double NumberOrNan(const std::string& field) {
 // above 1000, 1 above 5) go to its last row. With the data sets handed to their files four rows
 // at a time, the last rows of some minutes (rows 4 and 16) are the last of their block when the
 // next minute closes them: their variance and category must still reach the files.
-TEST_F(ReconvertActivityTest, FirstGenerationMinutesClosedAcrossABlockKeepTheirActivity) {
+// The levels the minutes are classed by: the program's own, or typed into the type INI out of
+// order and twice, which the program reads as the same three levels.
+struct ActivityLevelsCase {
+  const char* name;
+  const char* typedLevels;  // the type INI's "ActivityCategory", or null for the program's own
+};
+void PrintTo(const ActivityLevelsCase& c, std::ostream* os) { *os << c.name; }
+
+class ReconvertActivityMinutesTest : public ReconvertActivityTest,
+                                     public ::testing::WithParamInterface<ActivityLevelsCase> {};
+
+TEST_P(ReconvertActivityMinutesTest, FirstGenerationMinutesClosedAcrossABlockKeepTheirActivity) {
   const test::RecorderSetup r{.type = QBXUlvoActivityNr, .firmware = 10, .serial = 341};
+  if (const char* typed = GetParam().typedLevels) {
+    // The choice of the recorder type reads its type INI, as the connection does again.
+    window->mainForm()->SelectRecorderType(r.type, false);
+    platform::UpdateIniFile(window->mainForm()->TypeIniFileName, [typed](platform::IniFile& ini) {
+      ini.WriteString("Conversion", "ActivityCategory", typed);
+    });
+  }
   const auto sample = [](int m) {
     const int z = 1000 + 100 * (m % 3);
     return std::vector<int>{0, 0, 0, 0, z & 0xFF, z >> 8};
@@ -223,6 +242,11 @@ TEST_F(ReconvertActivityTest, FirstGenerationMinutesClosedAcrossABlockKeepTheirA
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ReconvertActivityMinutesTest,
+                         ::testing::Values(ActivityLevelsCase{"ProgramLevels", nullptr},
+                                           ActivityLevelsCase{"TypedOutOfOrderAndTwice", "5;1000;20000;1000;"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Secondary acceleration with N = 3: a block of three samples, then a block of two samples and
 // a record whose first temperature belongs to the last sample of the block before. The blocks

@@ -68,7 +68,7 @@ TEST(TypeIni, EveryKeyWrittenAndReadBack) {
   TypeIniContext c = Context(6);  // the GPS model writes its sections too
   c.edition = atFennick;
   TypeIniSettings s;
-  s.gActivityCategory = {1.5, 300};
+  s.gActivityCategory = {300, 1.5};  // largest first, as the activity dialog keeps them
   s.gZeroNegativePressure = true;
   s.gZeroNegativeConductivity = false;
   s.gBatt100 = true;
@@ -187,7 +187,7 @@ TEST(TypeIni, EveryKeyWrittenAndReadBack) {
   EXPECT_EQ(written.ReadInteger("Communication", "NmsDD", -1), 3);
   EXPECT_EQ(written.ReadString("NMS", "LSdate", ""), "2026-03-04");
   EXPECT_EQ(written.ReadString("NMS", "LStime", ""), "13:05:06");
-  EXPECT_EQ(written.ReadString("Conversion", "ActivityCategory", ""), "1.5;300;");
+  EXPECT_EQ(written.ReadString("Conversion", "ActivityCategory", ""), "300;1.5;");
   EXPECT_EQ(written.ReadString("Formats", "D&TT", ""), "0");
 }
 

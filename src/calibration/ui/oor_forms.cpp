@@ -146,8 +146,12 @@ TDefTOORForm::TDefTOORForm(QWidget* parent)
     Show(e);
   });
   connect(btnPrev, &QPushButton::clicked, this, [this] {
+    const OorLimitEdit shown = Shown();
     OorLimitEdit e = last_;
-    e.rows[kOorRowSal] = Shown().rows[kOorRowSal];  // the salinity pair is not remembered
+    // Only the limits shown at opening come back: the salinity pair and the display switch
+    // stay as they are shown.
+    e.rows[kOorRowSal] = shown.rows[kOorRowSal];
+    e.show = shown.show;
     Show(e);
   });
   connect(OkBut, &QPushButton::clicked, this, &TDefTOORForm::Confirm);

@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <future>
@@ -22,11 +24,13 @@
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "shell/main_window_fixture.h"
+#include "shell/modal_answer.h"
 #include "platform/ini_file.h"
 #include "shell/production_log.h"
 #include "shell/reconversion_copy.h"
 #include "shell/recorder_ini.h"
 #include "calibration/single_spike_correction.h"
+#include "calibration/ui/derived_file_forms.h"
 #include "calibration/ui/select_previous_dat_form.h"
 #include "core/channel_statistics.h"
 #include "core/checksum.h"
@@ -244,6 +248,129 @@ TEST_F(ReconversionTest, TheTimeSynchronousAndRateOfChangeFilesComeWithTheReconv
   EXPECT_TRUE(fs::exists(fs::path(data).replace_extension(".ROC")));
   EXPECT_TRUE(fs::exists(CopyNamed(1, ".TSD")));
   EXPECT_TRUE(fs::exists(CopyNamed(1, ".ROC")));
+}
+
+// The lines of a text file, each without its line end.
+std::vector<std::string> Lines(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Settings > TSD with a five-minute grid and empty cells, then File > Reconvert Data of a
+// recording every five minutes from midnight to 15:00 with the one at 14:55 missing. The data
+// file holds those lines in place of the converted ones from the moment the "Please wait"
+// window comes. Every measurement is copied once, and one empty line stands at 14:55 with the
+// number of the measurement after it: the grid still meets the measurements after 178 steps.
+TEST_F(ReconversionTest, TheTimeSynchronousGridMeetsEveryMeasurementOfALongRecording) {
+  test::WhenShown<TTSDForm>([](TTSDForm& form) {
+    form.MTSD->setChecked(true);
+    form.IES->setChecked(true);
+    form.SIRbt->Item(2)->click();  // "  5 Minutes"
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsTsd)->trigger();
+  ASSERT_TRUE(window->mainForm()->typeIni.gTsdMake);
+  const fs::path dat = fs::path(window->mainForm()->DataFileName).replace_extension(".DAT");
+  std::vector<std::string> expected;
+  window->creatingFilesShown = [&](TFormCreatingFilesInformation&) {
+    std::vector<std::string> header;
+    for (const std::string& line : Lines(dat))
+      if (line.find('#') != std::string::npos) header.push_back(line);
+    ASSERT_FALSE(header.empty());
+    expected = header;
+    std::ofstream out(dat, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : header) out << line << "\r\n";
+    int number = 0;
+    for (int minute = 0; minute <= 15 * 60; minute += 5) {
+      char time[16];
+      std::snprintf(time, sizeof time, "%02d:%02d:00", minute / 60, minute % 60);
+      if (minute == 14 * 60 + 55) {
+        expected.push_back(std::to_string(number + 1) + "\t14.12.2026 " + time + "\t____");
+        continue;
+      }
+      const std::string line = std::to_string(++number) + "\t14.12.2026 " + time + "\t10.000";
+      out << line << "\r\n";
+      expected.push_back(line);
+    }
+  };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  ASSERT_FALSE(expected.empty()) << "the files were made";
+  EXPECT_EQ(Lines(fs::path(dat).replace_extension(".TSD")), expected);
+}
+
+// The fields of a line split at its tabs.
+std::vector<std::string> TabFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  for (char ch : line) {
+    if (ch == '\t')
+      fields.emplace_back();
+    else
+      fields.back() += ch;
+  }
+  return fields;
+}
+
+// A number written with a decimal point or comma.
+double Number(std::string text) {
+  std::ranges::replace(text, ',', '.');
+  return std::stod(text);
+}
+
+// Settings > ROC with the change per sample ("no unit") in four decimals and no prefix, then
+// File > Reconvert Data: the rate-of-change file shows every rate with the four decimals asked
+// for, whatever decimals the measured values have, and each rate is the change since the value
+// before it (the first is 0).
+TEST_F(ReconversionTest, TheRateOfChangeFileShowsTheDecimalsTheUserChose) {
+  test::WhenShown<TROCForm>([](TROCForm& form) {
+    form.MROC->setChecked(true);
+    form.TIRbt->Item(3)->click();  // "no unit (constant = 1)"
+    if (form.Um->isChecked()) form.Um->click();
+    form.ND->setValue(4);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsRoc)->trigger();
+  ASSERT_EQ(window->mainForm()->typeIni.gRocTU, 4);
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  const fs::path dat = fs::path(window->mainForm()->DataFileName).replace_extension(".DAT");
+  const auto isData = [](const std::string& line) { return !line.empty() && line.find('#') == std::string::npos; };
+  std::vector<std::string> datRows, rocRows;
+  std::ranges::copy_if(Lines(dat), std::back_inserter(datRows), isData);
+  std::ranges::copy_if(Lines(fs::path(dat).replace_extension(".ROC")), std::back_inserter(rocRows), isData);
+  ASSERT_GT(datRows.size(), 2u);
+  ASSERT_EQ(rocRows.size(), datRows.size());
+  std::vector<double> lastValue;
+  int rates = 0;
+  for (std::size_t i = 0; i < datRows.size(); ++i) {
+    const std::vector<std::string> d = TabFields(datRows[i]), r = TabFields(rocRows[i]);
+    ASSERT_EQ(r.size(), d.size()) << rocRows[i];
+    EXPECT_EQ(r[0], d[0]);
+    EXPECT_EQ(r[1], d[1]);
+    lastValue.resize(d.size() - 2, std::nan(""));
+    for (std::size_t s = 0; s + 2 < d.size(); ++s) {
+      const std::string& v = d[s + 2];
+      if (v == "____") {
+        EXPECT_EQ(r[s + 2], "____");
+        continue;
+      }
+      const std::size_t point = r[s + 2].find_first_of(".,");
+      ASSERT_NE(point, std::string::npos) << rocRows[i];
+      EXPECT_EQ(r[s + 2].size() - point - 1, 4u) << "four decimals: " << rocRows[i];
+      const double value = Number(v);
+      double rate = 0;
+      if (!std::isnan(lastValue[s])) {
+        rate = value - lastValue[s];
+        ++rates;
+      }
+      EXPECT_NEAR(Number(r[s + 2]), rate, 0.00005 + 1e-9) << datRows[i] << " / " << rocRows[i];
+      lastValue[s] = value;
+    }
+  }
+  EXPECT_GT(rates, 0);
 }
 
 // A data file may hold a line whose date and time cannot be read (edited by hand, damaged on
