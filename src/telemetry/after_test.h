@@ -83,8 +83,8 @@ std::string FullScaleCell(const TRefValue& press, std::optional<double> measured
 
 // Runs an after-test over the data folder: one line per data file appended to
 // <folder>/<arcId>.SPT, the header first when the report is new. The report's texts follow
-// `fs`; the data rows are read as `data` says the program writes them. Returns the number of recorders written. Errors throw std::runtime_error with
-// the reason; lines already written stay.
+// `fs`; the data rows are read as `data` says the program writes them. Returns the number of
+// recorders written. Errors throw std::runtime_error with the reason; lines already written stay.
 int RunAfterTest(const AfterTestMember& member, const std::string& arcId, const AfterTestReference& reference,
                  const std::filesystem::path& folder, const FormatSettings& fs, const DataFileReading& data);
 
