@@ -19,6 +19,7 @@
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
 #include "core/model_table.h"
+#include "core/features.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "core/register_decoding.h"
@@ -104,8 +105,9 @@ TypeIniContext TMainForm::TypeContext() const {
   c.fwAbove12 = session_.gFwAbove12;
   c.altEncoder = gAltEncoderTypes[type];
   c.powOnType = gPowOnTypes[type];
-  c.continuousSupported = gContinuousMinVersion[type] != 255 && logger.RecVersion() >= gContinuousMinVersion[type];
-  c.saveBufferSupported = logger.IsHeartType();
+  // The definition's feature keys are kept for the recorders the features themselves accept.
+  c.continuousSupported = TFeatureContinuous.Supported(logger, session_);
+  c.saveBufferSupported = TFeatureSaveBuffer.Supported(logger, session_);
   c.locale = FormatSettings::FromUserLocale();
   return c;
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
+#include <QPushButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,10 +26,13 @@
 #include "file_lines.h"
 #include "link/continuous_heart.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
+#include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "qt_app.h"
 #include "shell/main_form.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/settings_gui.h"
 
 namespace velmora {
 namespace {
@@ -81,6 +86,31 @@ class HeartRecorderTest : public ::testing::Test, protected test::ConnectingMain
     for (const std::string& a : asked) said += a + "\n";
     for (const auto& box : boxes->Presented()) said += box.caption + ": " + box.text + "\n";
     return said;
+  }
+
+  // What the program offers of continuous measurement once the recorder `r` is connected: the
+  // Recorder menu's item, and the definition's continuous keys in the type INI that
+  // Settings > Options writes. Disconnects again.
+  struct ContinuousOffer {
+    bool menuItem = false;
+    bool iniKeys = false;
+  };
+  ContinuousOffer ContinuousOfferFor(const test::RecorderSetup& r) {
+    StartRecorder(r, {}, 0);
+    Connect();
+    ContinuousOffer offer;
+    emit window->menu(MenuId::Recorder)->aboutToShow();  // the user opens the Recorder menu
+    const QAction* item = window->action(MenuId::RecorderOnlineHeart);
+    offer.menuItem = item->isVisible();
+    EXPECT_TRUE(!offer.menuItem || item->isEnabled()) << "offered on line";
+    const fs::path typeIni = window->mainForm()->TypeIniFileName;
+    fs::remove(typeIni);
+    test::WhenShown<TSettingsGUI>(
+        [](TSettingsGUI& form) { form.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
+    window->action(MenuId::SettingsOptions)->trigger();
+    offer.iniKeys = platform::IniFile(typeIni).ValueExists("MI", "ContinuousMeasurement_1");
+    window->action(MenuId::RecorderDisconnect)->trigger();
+    return offer;
   }
 
   static std::vector<uint8_t> StoredRaw(const fs::path& dad) {
@@ -137,8 +167,47 @@ TEST_F(HeartRecorderTest, AReconversionFiltersHeartRatesAsTheDefinitionSaysWithT
   }
 }
 
-TEST_F(HeartRecorderTest, OnlineContinuousHeartMeasurementsCollectsThenRetrievesWhatTheRecorderCounted) {
-  const test::RecorderSetup r{.type = QbxUlvoHrtNr, .firmware = 31, .serial = 331, .pssm = 2};
+// The program started in production mode (the registry's mode value), as the continuous heart
+// measurement and the diagnostic list need it.
+class HeartRecorderProductionTest : public HeartRecorderTest {
+ protected:
+  void SetUp() override {
+    registry.WriteInteger("Mode", "M", kProductionModeValue);
+    SetProgramEventLog(std::make_unique<EventLog>(EventLog::ProgramSetup("Velmora", FormatSettings::FromUserLocale())));
+    HeartRecorderTest::SetUp();
+  }
+  void TearDown() override {
+    HeartRecorderTest::TearDown();
+    SetProgramEventLog(nullptr);
+    SetProgramProductionMode(false);
+  }
+};
+
+// Continuous measurement is a production feature of model 33 from firmware 1 and before firmware
+// 31: the Recorder menu offers its item and the type INI keeps its keys exactly then.
+TEST_F(HeartRecorderProductionTest, ContinuousMeasurementIsOfferedForTheFirmwareThatHasIt) {
+  const struct {
+    uint8_t firmware;
+    ContinuousOffer offer;
+  } cases[] = {{30, {true, true}}, {31, {false, false}}, {1, {true, true}}};
+  uint16_t serial = 340;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.firmware));
+    const ContinuousOffer offer =
+        ContinuousOfferFor({.type = QbxUlvoHrtNr, .firmware = c.firmware, .serial = ++serial, .pssm = 2});
+    EXPECT_EQ(offer.menuItem, c.offer.menuItem) << Said();
+    EXPECT_EQ(offer.iniKeys, c.offer.iniKeys);
+  }
+}
+
+TEST_F(HeartRecorderTest, ContinuousMeasurementIsNotOfferedOutsideProduction) {
+  const ContinuousOffer offer = ContinuousOfferFor({.type = QbxUlvoHrtNr, .firmware = 30, .serial = 350, .pssm = 2});
+  EXPECT_FALSE(offer.menuItem) << Said();
+  EXPECT_FALSE(offer.iniKeys);
+}
+
+TEST_F(HeartRecorderProductionTest, OnlineContinuousHeartMeasurementsCollectsThenRetrievesWhatTheRecorderCounted) {
+  const test::RecorderSetup r{.type = QbxUlvoHrtNr, .firmware = 30, .serial = 331, .pssm = 2};
   std::vector<uint8_t> memory;
   for (const auto& rec :
        {HeartRecord(1500, 61, 0), HeartRecord(1600, 65, 0), HeartRecord(1700, 70, 2), HeartRecord(1800, 80, 0)})
@@ -177,8 +246,8 @@ TEST_F(HeartRecorderTest, OnlineContinuousHeartMeasurementsCollectsThenRetrieves
   EXPECT_EQ(Values(SequenceFile(".DAB")).size(), 4u) << Said();
 }
 
-TEST_F(HeartRecorderTest, ARecorderThatGarblesTheStartCommandEndsTheActionWithoutARetrieval) {
-  const test::RecorderSetup r{.type = QbxUlvoHrtNr, .firmware = 31, .serial = 332, .pssm = 2};
+TEST_F(HeartRecorderProductionTest, ARecorderThatGarblesTheStartCommandEndsTheActionWithoutARetrieval) {
+  const test::RecorderSetup r{.type = QbxUlvoHrtNr, .firmware = 30, .serial = 332, .pssm = 2};
   StartRecorder(r, HeartRecord(1500, 61, 0), 0, 3);
   Connect();
   window->RefreshMenus();
@@ -195,21 +264,6 @@ TEST_F(HeartRecorderTest, ARecorderThatGarblesTheStartCommandEndsTheActionWithou
 // The program started in production mode (the registry's mode value) keeps the diagnostic
 // list beside its event log: a conversion of a heart-rate recorder notes there the ECG buffer
 // and the quality list it prepares, with the recorder they are for.
-class HeartRecorderProductionTest : public HeartRecorderTest {
- protected:
-  void SetUp() override {
-    registry.WriteInteger("Mode", "M", kProductionModeValue);
-    SetProgramEventLog(
-        std::make_unique<EventLog>(EventLog::ProgramSetup("Velmora", FormatSettings::FromUserLocale())));
-    HeartRecorderTest::SetUp();
-  }
-  void TearDown() override {
-    HeartRecorderTest::TearDown();
-    SetProgramEventLog(nullptr);
-    SetProgramProductionMode(false);
-  }
-};
-
 TEST_F(HeartRecorderProductionTest, AConversionListsTheHeartFilesItPreparesForTheRecorder) {
   ASSERT_TRUE(ProgramSession().gProductionMode);
   const test::RecorderSetup r{.type = QbxWiskRfHrtNr, .firmware = 10, .serial = 223, .pssm = 2};

@@ -559,6 +559,31 @@ TEST_F(MainWindowOnlineTest, TheCompassHorizontalItemSwitchesTheRecorderAndShows
   EXPECT_DOUBLE_EQ(frame->Unit().ReadMeas(0, 0), 90.0);
 }
 
+// A compass up to firmware 10 is warned about before each of its pitch-and-roll starts, each
+// item with its own text.
+TEST_F(MainWindowOnlineTest, TheCompassItemsWarnAnOlderRecorderWithTheirOwnTexts) {
+  const struct {
+    MenuId item;
+    std::string text;
+  } cases[] = {
+      {MenuId::RecorderCompassHorizontal, "        Important!\rPlease do not disconnet the logger while measuring"},
+      {MenuId::RecorderCompassVertical, "         Important!\rPlease do not disconnet the logger while measuring"},
+  };
+  Connect(TarvikCompassNr, [](sim::SimModel& m) { m.firmware = 10; });
+  ASSERT_EQ(CurrentLogger().RecVersion(), 10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(window->action(c.item)->text().toStdString());
+    asked.clear();
+    window->RefreshMenus();
+    window->action(c.item)->trigger();
+    EXPECT_EQ(asked, std::vector<std::string>{"Starting online measurements.: " + c.text});
+    TOnlineRecorderFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    frame->findChild<QPushButton*>("Clbut")->click();  // Exit
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(MainWindowOnlineTest, ARecorderThatCannotBePreparedGivesTheMenuBack) {
   Connect(TarvikCompassNr, [](sim::SimModel& m) { m.commands.erase(52); });
   link.settings.gCommandTimeout = 300;

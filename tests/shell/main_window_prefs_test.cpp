@@ -12,8 +12,11 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +29,7 @@
 #include "core/dat_format.h"
 #include "core/model_table.h"
 #include "link/ui/tune_baud_form.h"
+#include "local_http_server.h"
 #include "main_window_fixture.h"
 #include "data/data_environment.h"
 #include "modal_answer.h"
@@ -38,6 +42,7 @@
 #include "shell/ui/dat_format_form.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/path_definition_form.h"
+#include "shell/ui/settings_gui.h"
 
 namespace velmora {
 namespace {
@@ -413,6 +418,90 @@ TEST_F(PreferencesTest, EachSettingsItemWritesItsOwnIniOnOkAndNothingOnCancel) {
   // The list of data folders is the path dialog's own file, kept only for user-defined folders.
   ASSERT_TRUE(std::filesystem::exists(userPaths)) << "reading creates it";
   EXPECT_FALSE(platform::IniFile(userPaths).SectionExists("Count")) << "the default structure leaves it untouched";
+}
+
+// Settings > Options: what the user changed on a page stays when the user turns to another page
+// and back, and OK stores it.
+TEST_F(PreferencesTest, TheSettingsDialogKeepsTheChangesOfEveryPageWhileTheUserTurnsBetweenThem) {
+  window->mainForm()->SelectRecorderType(QBXVessaNr, false);
+  const bool copyBefore = window->mainForm()->typeIni.gReconvCopy;
+  WhenShown<TSettingsGUI>([](TSettingsGUI& form) {
+    QTabWidget* pages = form.pages();
+    ASSERT_EQ(pages->currentIndex(), TSettingsGUI::kNmsPage);
+    form.Batt100Chk->click();
+    pages->setCurrentIndex(TSettingsGUI::kUpdatePage);
+    form.UpdateEveryXRdo->click();
+    form.UpdateEveryXSpn->setValue(12);
+    pages->setCurrentIndex(TSettingsGUI::kStartupPage);
+    form.Startup_RunSimpleWizard->click();  // from grayed to checked
+    pages->setCurrentIndex(TSettingsGUI::kConversionPage);
+    form.CopyReconChk->click();
+    // The user looks at every page once more before OK.
+    for (int page : {TSettingsGUI::kNmsPage, TSettingsGUI::kUpdatePage, TSettingsGUI::kStartupPage,
+                     TSettingsGUI::kConversionPage, TSettingsGUI::kNmsPage})
+      pages->setCurrentIndex(page);
+    form.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+  });
+  window->action(MenuId::SettingsOptions)->trigger();
+
+  const platform::IniFile ini = TypeIni();
+  EXPECT_TRUE(ini.ReadBool("Nms", "Batt100", false));
+  EXPECT_EQ(ini.ReadBool("Reconv", "Copy", copyBefore), !copyBefore);
+  EXPECT_TRUE(window->mainForm()->typeIni.gBatt100) << "the battery calculator takes it";
+  EXPECT_EQ(registry.ReadInteger("Update", "Check", -1), 1);
+  EXPECT_EQ(registry.ReadInteger("Update", "Days", -1), 12);
+  EXPECT_EQ(registry.ReadInteger("Connection Wizard", "Startup", -1), 2);
+}
+
+// The process's time zone put where the local date differs from UTC's and midnight is far:
+// eleven hours before or after the UTC day, as the UTC hour allows. Restored when it ends.
+class ZoneOffTheUtcDate {
+ public:
+  ZoneOffTheUtcDate() {
+    if (const char* tz = std::getenv("TZ")) saved_ = tz, had_ = true;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    // A POSIX zone's offset counts west of UTC: "VLM+13" is thirteen hours behind.
+    const std::string zone = utc.tm_hour < 12 ? "VLM+" + std::to_string(utc.tm_hour + 11)   // yesterday, after noon
+                                              : "VLM-" + std::to_string(35 - utc.tm_hour);  // tomorrow, before noon
+    setenv("TZ", zone.c_str(), 1);
+    tzset();
+  }
+  ~ZoneOffTheUtcDate() {
+    if (had_)
+      setenv("TZ", saved_.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+  ZoneOffTheUtcDate(const ZoneOffTheUtcDate&) = delete;
+  ZoneOffTheUtcDate& operator=(const ZoneOffTheUtcDate&) = delete;
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+// Help > Check for Updates, then Settings > Options: the update page counts the days since that
+// check on the user's calendar, the one the check itself keeps, so a check made today is 0 days
+// ago also where the local date is not UTC's.
+TEST_F(PreferencesTest, TheUpdatePageCountsTheDaysSinceTheLastCheckOnTheLocalCalendar) {
+  const ZoneOffTheUtcDate zone;
+  test::LocalHttpServer server;  // serves no version file: no update
+  registry.WriteString("Update", "Server", server.Url());
+  registry.WriteInteger("Update", "Check", 0);  // only on request: the scheduled check stays away
+  window->action(MenuId::HelpCheckForUpdates)->trigger();
+  ASSERT_EQ(asked, std::vector<std::string>{"No update available"});
+  ASSERT_NE(registry.ReadInteger("Update", "Last", 0), 0) << "the check ran";
+
+  std::string last;
+  WhenShown<TSettingsGUI>([&last](TSettingsGUI& form) {
+    last = form.UpdateLastLbl->text().toStdString();
+    form.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+  });
+  window->action(MenuId::SettingsOptions)->trigger();
+  EXPECT_EQ(last, "Last check was 0 days ago");
 }
 
 TEST_F(PreferencesTest, HelpItemsOpenTheManualsOfTheModel) {

@@ -31,6 +31,7 @@
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "core/model_table.h"
+#include "core/features.h"
 #include "core/per_model_tables.h"
 #include "core/retrieval_model_rows.h"
 #include "core/startup.h"
@@ -355,7 +356,8 @@ void MainWindow::FillContextFromRecorder(MenuContext& c) const {
   c.tiltCompType = logger.IsTiltCompType();
   c.batteryReplaceable = logger.IsBatteryReplaceable();
   c.continuousMinVersion = gContinuousMinVersion[type];
-  c.continuousSupported = gContinuousMinVersion[type] != 255 && logger.RecVersion() >= gContinuousMinVersion[type];
+  // The item follows the feature's own rule: model, firmware and production mode.
+  c.continuousSupported = TFeatureContinuous.Supported(logger, session_);
   c.indRam = gIndRamTypes[type];
   c.cableReset = gCableResetTypes[type];
   c.pressureModel = gPressureTypes[type];

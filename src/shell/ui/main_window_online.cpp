@@ -34,6 +34,8 @@ namespace {
 
 constexpr const char* kOnlineWarningCaption = "Starting online measurements.";
 constexpr const char* kOnlineWarningText = "        Important!\rPlease do not disconnet the logger while measuring";
+// The vertical compass start's warning stands one blank further in.
+constexpr const char* kVerticalWarningText = "         Important!\rPlease do not disconnet the logger while measuring";
 
 // The unit data set's headings name the units its values are converted to.
 UnitSettings HeaderUnitsOf(const ConversionSettings& s, const UserUnits& units) {
@@ -171,7 +173,8 @@ void MainWindow::CompassPitchRollOnlineMeasurementsClick(bool horizontal) {
     ShowError(e.what());
     return;
   }
-  if (logger.RecVersion() <= 10) ask_(kOnlineWarningCaption, kOnlineWarningText, kMbOk | kMbIconWarning);
+  if (logger.RecVersion() <= 10)
+    ask_(kOnlineWarningCaption, horizontal ? kOnlineWarningText : kVerticalWarningText, kMbOk | kMbIconWarning);
   OnlineChoice choice{int(logger.TypeNr()), logger.SubTypeActive(), gApplicationType == atQuorra, true};
   StartOnline(choice, OnlineContextFor(horizontal, false), false);
 }

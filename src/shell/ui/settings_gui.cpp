@@ -10,13 +10,13 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <chrono>
 #include <stdexcept>
 
 #include "core/recorder_families.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/per_model_tables.h"
+#include "core/utc.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "shell/type_ini.h"
@@ -25,12 +25,8 @@ namespace velmora {
 
 namespace {
 
-// Today as the program's day number (days since 1899-12-30).
-int Today() {
-  using namespace std::chrono;
-  const auto days = floor<std::chrono::days>(system_clock::now()).time_since_epoch().count();
-  return int(days) + 25569;
-}
+// Today on the local calendar as the program's day number, as the update check stores it.
+int Today() { return int(DatePart(Now())); }
 
 QWidget* AddPage(QTabWidget* tabs, const QString& name, const QString& title) {
   auto* page = new QWidget;
@@ -112,7 +108,6 @@ TSettingsGUI::TSettingsGUI(platform::SettingsStore& registry, TypeIniSettings& s
     connect(c, &QCheckBox::clicked, this, [this] { Changed(kConversionPage); });
   for (QCheckBox* c : {Batt100Chk, ShortPresentationChk})
     connect(c, &QCheckBox::clicked, this, [this] { Changed(kNmsPage); });
-  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) { ShowPage(page); });
   PageControl1->setCurrentIndex(kNmsPage);
 }
 
@@ -128,12 +123,12 @@ int TSettingsGUI::ShowModal() {
   ZeroPressureChk->setVisible(gPressureTypes[type] && !(gHasSubType[type] && logger.SubTypeActive()) &&
                               !(gApplicationType == atQuorra && logger.RecorderNotSelected));
   ZeroConductivityChk->setVisible(IsConductivityModel(type));
-  // Every page shows the stored values, also those the user does not open, since
-  // OK stores the update, start-up and conversion pages in any case.
+  // Every page shows the stored values once, before the dialog opens: also those the user does
+  // not open, since OK stores the update, start-up and conversion pages in any case, and not
+  // again when the user turns to a page, which would undo what was changed there.
   for (int page = 0; page < kPageCount; ++page) ShowPage(page);
   gSettingsPageChanged.fill(false);
   PageControl1->setCurrentIndex(kNmsPage);
-  ShowPage(kNmsPage);
   if (logger.SubTypeActive() && session_.gSensorMode == 2) PageControl1->setTabVisible(kConversionPage, false);
 
   showing_ = true;
