@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calibration/ui/pitch_roll_form.h"
+#include "calibration/ui/temperature_definition_form.h"
 #include "conversion/conversion_job.h"
 #include "core/global_variables.h"
 #include "main_window_fixture.h"
@@ -267,6 +268,77 @@ TEST_F(RetrieveTwoAxisTest, SecondaryMeasurementsTakeOneRecordOfAnglesOrOfTemper
       rows.push_back(cells);
     }
     EXPECT_EQ(rows, c.rows) << Said();
+  }
+}
+
+// The dive shift chosen in Edit > Reconvert Definitions > Temperature Definition for measurements
+// 1 to 3, one measurement later, applied by File > Reconvert Data to three combined measurements
+// of temperature counts 1500, 1510 and 1520 measured every second. Each takes the count of the
+// measurement after it, the last its own (there is none after it): 1510, 1520, 1520, so with
+// T = -5 + 0.01 * count 10.10, 10.20 and 10.20 °C. The compass moves its clock before the
+// pressure step, the pitch-and-roll recorder after it; both shift alike.
+struct DiveShiftTwoAxisCase {
+  const char* name;
+  TLoggerType type;
+  uint16_t serial;  // a recorder, and so a folder, of its own
+};
+
+const DiveShiftTwoAxisCase kDiveShiftTwoAxisCases[] = {
+    {"pitch and roll", QBXPRNr, 907},
+    {"compass", QBXCompassNr, 908},
+};
+
+TEST_F(RetrieveTwoAxisTest, TheDiveShiftTakesTheTemperatureOfALaterMeasurement) {
+  for (const DiveShiftTwoAxisCase& c : kDiveShiftTwoAxisCases) {
+    SCOPED_TRACE(c.name);
+    TearDownWindow();
+    SetUpWindow(Asked::Text, {QBXCompassNr});  // a build that lists the compass
+    const test::RecorderSetup r{.type = c.type, .firmware = 10, .serial = c.serial};
+    std::vector<uint8_t> memory;
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{
+             {1500, 100}, {2048, 2048}, {1510, 200}, {2048, 2048}, {1520, 300}, {2048, 2048}})
+      memory.insert(memory.end(), {uint8_t(a & 0xFF), uint8_t(b & 0xFF), uint8_t((a >> 8) | (b >> 8) << 4)});
+    StartRecorder(r, std::move(memory), [](RegisterImage& rid) {
+      // Interval type 1 in every step: one second, 1000 measurements.
+      rid[66] = 0;
+      rid[67] = 0, rid[68] = 0, rid[69] = 0, rid[70] = 1;
+      rid.setWordAt(71, 1000);
+      for (int step = 1; step <= 14; ++step) rid[114 + step] = 1;
+    });
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+    window->mainForm()->typeIni.gAfterDRView = false;
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+    window->action(MenuId::RecorderRetrieve)->trigger();
+    ASSERT_TRUE(ProgramSession().gDataRetrieved) << ::testing::PrintToString(asked) << Said();
+    // The raw temperature and pressure counts of each row (the compass keeps one count of its
+    // axes only).
+    const auto counts = [this] {
+      std::vector<std::string> rows;
+      for (const std::string& row : Values(SequenceFile(".DAB"))) rows.push_back(row.substr(0, row.find('\t', 5)));
+      return rows;
+    };
+    ASSERT_EQ(counts(), (std::vector<std::string>{"1500\t100", "1510\t200", "1520\t300"}));
+
+    test::WhenShown<TDRTForm>([](TDRTForm& form) {
+      form.EnabledTSD->setChecked(true);
+      form.StartTSD->setValue(1);
+      form.EndTSD->setValue(3);
+      form.ShiftTSD->setValue(1);
+      form.OKBtn->click();
+    });
+    window->action(MenuId::EditTemperatureDefinition)->trigger();
+    window->action(MenuId::FileReconvertCurrent)->trigger();
+    EXPECT_EQ(counts(), (std::vector<std::string>{"1510\t100", "1520\t200", "1520\t300"})) << Said();
+    std::vector<double> temperatures;
+    for (std::string row : Values(SequenceFile(".DAT"))) {
+      std::replace(row.begin(), row.end(), ',', '.');
+      temperatures.push_back(std::stod(row.substr(0, row.find('\t'))));
+    }
+    ASSERT_EQ(temperatures.size(), 3u);
+    EXPECT_NEAR(temperatures[0], 10.10, 1e-9);
+    EXPECT_NEAR(temperatures[1], 10.20, 1e-9);
+    EXPECT_NEAR(temperatures[2], 10.20, 1e-9);
   }
 }
 

@@ -34,11 +34,14 @@ void TwoAxisDecoder::Decode(PassIo& io) {
   const bool logic = IsLogicModel(io.job.recorder.typeNr);
   const bool angleOnly = !logic && io.primSec.secondChannelOnly;
   const bool tpOnly = !logic && io.primSec.firstChannelOnly;
+  // The temperature belongs to the measurement number the record was read at, even where the
+  // clock moves first: the dive shift keeps its counts by that number.
+  const int countMeasNr = io.gMeasNr;
   if (AdvancesFirst()) io.Next(true);
   if (angleOnly)
     AngleOnly(io);
   else
-    WithTemperature(io, !tpOnly);
+    WithTemperature(io, !tpOnly, countMeasNr);
   io.RecordLast();
 }
 
@@ -61,12 +64,12 @@ void TwoAxisDecoder::AngleOnly(PassIo& io) {
   io.result.statistics.AddChannelStatistic(4, counts[1], a.values[1]);
 }
 
-void TwoAxisDecoder::WithTemperature(PassIo& io, bool angles) {
+void TwoAxisDecoder::WithTemperature(PassIo& io, bool angles, int countMeasNr) {
   FormulaContext& ctx = io.ctx;
   TemperatureChannel& t = io.steps.t1;
   const std::array<uint16_t, 2> tp = TwoAxisCounts(io.reader.gRecordWords);
   t.raw = tp[0];
-  io.steps.ConvertTemperature1(io.gMeasNr);
+  io.steps.ConvertTemperature1(countMeasNr);
   const uint16_t pressCount = tp[1];
   const long double ref = GetTemperatureReference(ctx, t.sample.Reference, io.gMeasNr, ctx.settings.gUseFreeze);
   const TTemperatureCorrectPressure p =

@@ -41,7 +41,7 @@ class TwoAxisDecoder : public RecordDecoder {
 
  private:
   void AngleOnly(PassIo& io);
-  void WithTemperature(PassIo& io, bool angles);
+  void WithTemperature(PassIo& io, bool angles, int countMeasNr);
   void WriteAngleLines(PassIo& io, std::array<uint16_t, 2> counts, const TwoAxisAngles& a);
   void CountSingleMeasurement(PassIo& io);
 };
