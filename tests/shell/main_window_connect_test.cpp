@@ -36,6 +36,7 @@
 #include "modal_answer.h"
 #include "old_tarvik_zell.h"
 #include "sim/fake_usb_backend.h"
+#include "sim/sim_usb_bridge.h"
 #include <QListWidget>
 #include "platform/settings_store.h"
 #include "qt_app.h"
@@ -290,6 +291,49 @@ TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
   bool askedToRemove = false;
   for (const auto& box : boxes->Presented()) askedToRemove |= box.caption == "Sleep mode activation";
   EXPECT_TRUE(askedToRemove);
+}
+
+// The device a user picks in the USB choice.
+struct PickingChooser : UsbDeviceChooser {
+  explicit PickingChooser(std::shared_ptr<UsbBusDevice> device) : device_(std::move(device)) {}
+  std::shared_ptr<UsbBusDevice> Choose(const UsbItemLister&) override { return device_; }
+
+ private:
+  std::shared_ptr<UsbBusDevice> device_;
+};
+
+// A USB recorder whose user declines to leave its data behind stays on its USB link: the
+// next try to put it to sleep still reaches it, and only then is the device let go.
+TEST_F(MainWindowConnectTest, ARecorderLeftOnLineKeepsItsUsbLink) {
+  const test::RecorderSetup td{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0};
+  StartRecorder(td);
+  sim::FakeUsbBackend backend;
+  PickingChooser chooser(std::make_shared<sim::SimUsbBridge>(recorder->DevicePath(), recorder->Model().baud));
+  window->setUsbBackend(&backend);
+  window->setUsbChooser(&chooser);
+  window->mainForm()->typeIni.communication.gComPortNr = (dir / "no-such-port").string();  // only USB reaches it
+  window->onRetrieveAfterConnect = [] {};
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  ASSERT_TRUE(link.Form2.UsbActive());
+  ASSERT_TRUE(ProgramSession().gConnFlag36) << "the recorder holds data that was not retrieved";
+
+  window->setAsk([](std::string_view, std::string_view, unsigned) { return int(IDCANCEL); });
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  EXPECT_TRUE(ProgramSession().gConnected) << "Cancel leaves the recorder on-line";
+  EXPECT_TRUE(link.Form2.UsbActive()) << "and on its USB link";
+
+  window->setAsk([](std::string_view, std::string_view, unsigned) { return kIdOk; });
+  recorder->ClearLog();
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  EXPECT_FALSE(ProgramSession().gConnected) << Said();
+  const auto writes = recorder->DataWrites(2);
+  ASSERT_FALSE(writes.empty()) << "the settings reach the recorder over USB";
+  EXPECT_EQ(writes[0].command, gTypeTable[TarvikTDNr].CmHNr);
+  EXPECT_FALSE(link.Form2.UsbActive()) << "the recorder asleep, its device is let go";
+  window->setUsbBackend(nullptr);
+  window->setUsbChooser(nullptr);
 }
 
 // A recorder of another model than the chosen one makes its model current; the port it
