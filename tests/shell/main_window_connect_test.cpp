@@ -293,13 +293,11 @@ TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
   EXPECT_TRUE(askedToRemove);
 }
 
-// The device a user picks in the USB choice.
+// The device a user picks in the USB choice; none once `device` is reset.
 struct PickingChooser : UsbDeviceChooser {
-  explicit PickingChooser(std::shared_ptr<UsbBusDevice> device) : device_(std::move(device)) {}
-  std::shared_ptr<UsbBusDevice> Choose(const UsbItemLister&) override { return device_; }
-
- private:
-  std::shared_ptr<UsbBusDevice> device_;
+  explicit PickingChooser(std::shared_ptr<UsbBusDevice> picked) : device(std::move(picked)) {}
+  std::shared_ptr<UsbBusDevice> Choose(const UsbItemLister&) override { return device; }
+  std::shared_ptr<UsbBusDevice> device;
 };
 
 // A USB recorder whose user declines to leave its data behind stays on its USB link: the
@@ -332,6 +330,35 @@ TEST_F(MainWindowConnectTest, ARecorderLeftOnLineKeepsItsUsbLink) {
   ASSERT_FALSE(writes.empty()) << "the settings reach the recorder over USB";
   EXPECT_EQ(writes[0].command, gTypeTable[TarvikTDNr].CmHNr);
   EXPECT_FALSE(link.Form2.UsbActive()) << "the recorder asleep, its device is let go";
+  window->setUsbBackend(nullptr);
+  window->setUsbChooser(nullptr);
+}
+
+// Connecting again to a recorder on line through USB lets go of its device for the choice; a
+// choice ended without a device leaves the recorder off line, as the window then says.
+TEST_F(MainWindowConnectTest, AUsbChoiceEndedWithoutADeviceLeavesTheRecorderOffLine) {
+  const test::RecorderSetup td{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2};
+  StartRecorder(td);
+  sim::FakeUsbBackend backend;
+  PickingChooser chooser(std::make_shared<sim::SimUsbBridge>(recorder->DevicePath(), recorder->Model().baud));
+  window->setUsbBackend(&backend);
+  window->setUsbChooser(&chooser);
+  window->mainForm()->typeIni.communication.gComPortNr = (dir / "no-such-port").string();  // only USB reaches it
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  ASSERT_TRUE(link.Form2.UsbActive());
+  ASSERT_FALSE(window->action(MenuId::FileNewRecorderType)->isEnabled());
+
+  chooser.device.reset();  // the user closes the choice
+  window->action(MenuId::RecorderConnect)->trigger();
+  EXPECT_FALSE(link.Form2.UsbActive());
+  EXPECT_FALSE(ProgramSession().gConnected) << "no link is left to the recorder";
+  EXPECT_TRUE(window->action(MenuId::FileNewRecorderType)->isEnabled());
+  const std::size_t before = asked.size();
+  EXPECT_FALSE(window->DoRetrieveAndConvert(true));
+  ASSERT_EQ(asked.size(), before + 1);
+  EXPECT_EQ(asked.back(), "The recorder is not on-line!\rStart by connecting to the recorder");
   window->setUsbBackend(nullptr);
   window->setUsbChooser(nullptr);
 }
