@@ -36,6 +36,7 @@
 #include "modal_answer.h"
 #include "old_tarvik_zell.h"
 #include "sim/fake_usb_backend.h"
+#include "sim/sim_usb_bridge.h"
 #include <QListWidget>
 #include "platform/settings_store.h"
 #include "qt_app.h"
@@ -290,6 +291,76 @@ TEST_F(MainWindowConnectTest, DisconnectLeavesTheRecorderAsTheDecisionSays) {
   bool askedToRemove = false;
   for (const auto& box : boxes->Presented()) askedToRemove |= box.caption == "Sleep mode activation";
   EXPECT_TRUE(askedToRemove);
+}
+
+// The device a user picks in the USB choice; none once `device` is reset.
+struct PickingChooser : UsbDeviceChooser {
+  explicit PickingChooser(std::shared_ptr<UsbBusDevice> picked) : device(std::move(picked)) {}
+  std::shared_ptr<UsbBusDevice> Choose(const UsbItemLister&) override { return device; }
+  std::shared_ptr<UsbBusDevice> device;
+};
+
+// A USB recorder whose user declines to leave its data behind stays on its USB link: the
+// next try to put it to sleep still reaches it, and only then is the device let go.
+TEST_F(MainWindowConnectTest, ARecorderLeftOnLineKeepsItsUsbLink) {
+  const test::RecorderSetup td{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0};
+  StartRecorder(td);
+  sim::FakeUsbBackend backend;
+  PickingChooser chooser(std::make_shared<sim::SimUsbBridge>(recorder->DevicePath(), recorder->Model().baud));
+  window->setUsbBackend(&backend);
+  window->setUsbChooser(&chooser);
+  window->mainForm()->typeIni.communication.gComPortNr = (dir / "no-such-port").string();  // only USB reaches it
+  window->onRetrieveAfterConnect = [] {};
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  ASSERT_TRUE(link.Form2.UsbActive());
+  ASSERT_TRUE(ProgramSession().gConnFlag36) << "the recorder holds data that was not retrieved";
+
+  window->setAsk([](std::string_view, std::string_view, unsigned) { return int(IDCANCEL); });
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  EXPECT_TRUE(ProgramSession().gConnected) << "Cancel leaves the recorder on-line";
+  EXPECT_TRUE(link.Form2.UsbActive()) << "and on its USB link";
+
+  window->setAsk([](std::string_view, std::string_view, unsigned) { return kIdOk; });
+  recorder->ClearLog();
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  EXPECT_FALSE(ProgramSession().gConnected) << Said();
+  const auto writes = recorder->DataWrites(2);
+  ASSERT_FALSE(writes.empty()) << "the settings reach the recorder over USB";
+  EXPECT_EQ(writes[0].command, gTypeTable[TarvikTDNr].CmHNr);
+  EXPECT_FALSE(link.Form2.UsbActive()) << "the recorder asleep, its device is let go";
+  window->setUsbBackend(nullptr);
+  window->setUsbChooser(nullptr);
+}
+
+// Connecting again to a recorder on line through USB lets go of its device for the choice; a
+// choice ended without a device leaves the recorder off line, as the window then says.
+TEST_F(MainWindowConnectTest, AUsbChoiceEndedWithoutADeviceLeavesTheRecorderOffLine) {
+  const test::RecorderSetup td{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2};
+  StartRecorder(td);
+  sim::FakeUsbBackend backend;
+  PickingChooser chooser(std::make_shared<sim::SimUsbBridge>(recorder->DevicePath(), recorder->Model().baud));
+  window->setUsbBackend(&backend);
+  window->setUsbChooser(&chooser);
+  window->mainForm()->typeIni.communication.gComPortNr = (dir / "no-such-port").string();  // only USB reaches it
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  ASSERT_TRUE(link.Form2.UsbActive());
+  ASSERT_FALSE(window->action(MenuId::FileNewRecorderType)->isEnabled());
+
+  chooser.device.reset();  // the user closes the choice
+  window->action(MenuId::RecorderConnect)->trigger();
+  EXPECT_FALSE(link.Form2.UsbActive());
+  EXPECT_FALSE(ProgramSession().gConnected) << "no link is left to the recorder";
+  EXPECT_TRUE(window->action(MenuId::FileNewRecorderType)->isEnabled());
+  const std::size_t before = asked.size();
+  EXPECT_FALSE(window->DoRetrieveAndConvert(true));
+  ASSERT_EQ(asked.size(), before + 1);
+  EXPECT_EQ(asked.back(), "The recorder is not on-line!\rStart by connecting to the recorder");
+  window->setUsbBackend(nullptr);
+  window->setUsbChooser(nullptr);
 }
 
 // A recorder of another model than the chosen one makes its model current; the port it

@@ -19,6 +19,14 @@
 #include "link/ui/connection_wizard_form.h"
 #include "setup/ui/start_time_choosers.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
+#include "start_user.h"
+#include "setup/ui/date_time_frame.h"
+#include "setup/ui/nms_base_form.h"
+#include "core/date_time.h"
+#include "shell/close_question.h"
+#include "core/message_box.h"
+#include "core/utc.h"
 #include "sim/fake_usb_backend.h"
 
 namespace velmora {
@@ -328,6 +336,92 @@ TEST_F(ConnectionWizardTest, ACancelledStartTimeOfTheRestartMarksTheRecorderOffL
   EXPECT_EQ(boxes->Presented().size(), boxesBefore) << "no start confirmation";
   EXPECT_TRUE(recorder->DataWrites().empty()) << "nothing was written to the recorder";
   EXPECT_EQ(gMeasurementDefinition.StartDateTime(), start);
+}
+
+// Boxes answered with their default button, but for the start's confirmation, which is declined.
+class DeclinedConfirmation : public HeadlessMessageBox {
+ protected:
+  int Present(const MessageBoxRequest& request) override {
+    const int answer = HeadlessMessageBox::Present(request);
+    return request.caption == "Start New Measurement Sequence Activation" ? int(IDCANCEL) : answer;
+  }
+};
+
+// "Program and start recorder" defines the sequence in the model's dialog, then shows the
+// settings for confirmation as the menu's start does; Cancel there sends nothing.
+TEST_F(ConnectionWizardTest, ProgramAndStartAsksForConfirmationBeforeTheRecorderIsProgrammed) {
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected);
+  ASSERT_TRUE(ProgramSession().gNoDataPending) << "no data question before the confirmation";
+  recorder->ClearLog();
+  window->askSingleOrMultiple = [] { return 1; };
+  bool defined = false;
+  test::WhenShown<TNmsBaseForm>([&](TNmsBaseForm& form) {
+    defined = true;
+    form.StartTimeConfigFrame()->SetDateTime(window->connectOptions.now() + 10.0 / 1440);
+    form.OKBtn2()->click();
+  });
+  const auto declining = std::make_shared<DeclinedConfirmation>();
+  SetMessageBoxService(declining);
+  const test::StartUser user;  // a start that runs anyway ends instead of waiting at its prompts
+  WhileShown([&](TForm1& wizard) {
+    for (QPushButton* panel : wizard.actionPanels)
+      if (panel->text() == QStringLiteral("Program and start recorder")) panel->click();
+    if (wizard.isVisible()) wizard.CloseBtn->click();
+    return true;
+  });
+  window->action(MenuId::WizardConnection)->trigger();
+  SetMessageBoxService(boxes);
+  ASSERT_TRUE(defined) << "the setup dialog came up";
+  const auto shown = declining->Presented();
+  const auto confirmation = std::find_if(shown.begin(), shown.end(), [](const MessageBoxRequest& box) {
+    return box.caption == "Start New Measurement Sequence Activation";
+  });
+  ASSERT_NE(confirmation, shown.end()) << "the start was confirmed";
+  EXPECT_TRUE(confirmation->text.starts_with("The recorder\u00B4s new measurement sequence settings are:"))
+      << confirmation->text;
+  EXPECT_TRUE(recorder->ReceivedBytes().empty()) << "declined: nothing went to the recorder";
+  EXPECT_TRUE(window->startLines().isEmpty()) << "the start did not run";
+}
+
+// Connecting on a tile while a multi-start definition is stored offers that definition's start,
+// as the menu's connect does; the wizard then closes.
+TEST_F(ConnectionWizardTest, ConnectingOnATileOffersTheStoredMultiStart) {
+  test::RecorderSetup r{.pssm = 2};
+  StartRecorderOnPort(r);
+  TMeasurementDefinition& d = gMeasurementDefinition;
+  const TMeasurementDefinition saved = d;
+  d.NmsMultiMode = true;
+  d.NmsMultiInterval = false;
+  d.gIntervalText = "00:05:00";
+  d.NmsStartDate = EncodeDate(2026, 12, 20);
+  d.NmsStartTime = EncodeTime(8, 0, 0, 0);
+  std::vector<std::string> captions;
+  int starts = 0;
+  window->setAsk([&](std::string_view caption, std::string_view, unsigned) {
+    captions.emplace_back(caption);
+    return kIdOk;
+  });
+  window->startRecorder = [&] { ++starts; };
+  bool closed = false;
+  WhileShown([&](TForm1& wizard) {
+    if (wizard.ComTiles().size() != 1 || !wizard.ComTiles().front()->Ready()) return false;
+    wizard.ComTiles().front()->SetSelected(true);
+    wizard.NextBtn->click();
+    closed = !wizard.isVisible();
+    if (!closed) wizard.CloseBtn->click();
+    return true;
+  });
+  window->action(MenuId::WizardConnection)->trigger();
+  d = saved;
+  EXPECT_TRUE(ProgramSession().gDeviceFromWizard) << "connected on the tile";
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "Multi Start Mode"), captions.end())
+      << ::testing::PrintToString(captions);
+  EXPECT_EQ(starts, 1) << "confirmed: the recorder is started again";
+  EXPECT_TRUE(closed) << "multi-start mode on: the wizard closes";
 }
 
 TEST_F(ConnectionWizardTest, ClosingWithThePortClosedOpensItAtTheModelsRate) {

@@ -86,13 +86,23 @@ bool MainWindow::ChooseLink() {
     return true;
   }
   QtUsbDeviceChooser dialog(this);
-  try {
-    return ChooseRecorderLink(type, session_.gDeviceFromWizard, link.Form2, *usbBackend_,
-                              usbChooser_ ? *usbChooser_ : dialog, session_);
-  } catch (const UsbDeviceError& e) {
-    ShowError(e.what());
-    return false;
+  const bool onUsb = link.Form2.UsbActive();
+  const bool chosen = [&] {
+    try {
+      return ChooseRecorderLink(type, session_.gDeviceFromWizard, link.Form2, *usbBackend_,
+                                usbChooser_ ? *usbChooser_ : dialog, session_);
+    } catch (const UsbDeviceError& e) {
+      ShowError(e.what());
+      return false;
+    }
+  }();
+  // The choice let go of the device a recorder was on line through: that recorder is off line now.
+  if (!chosen && onUsb && link.gConnected && !link.Form2.UsbActive()) {
+    link.Disconnect();
+    session_.gConnected = false;
+    UpdateStatusBarConnectionInfo(false);
   }
+  return chosen;
 }
 
 ConnectOptions MainWindow::ConnectOptionsOfSettings() const {
@@ -105,7 +115,10 @@ ConnectOptions MainWindow::ConnectOptionsOfSettings() const {
 bool MainWindow::DoConnectAndGetId(std::optional<bool> skipPortCheck) {
   LinkSession& link = *linkSession_;
   const TLoggerType type = CurrentLogger().TypeNr();
-  if (!ChooseLink()) return false;
+  if (!ChooseLink()) {
+    RefreshMenus();
+    return false;
+  }
   if (skipPortCheck && !*skipPortCheck && (!form_->TestPath(gTypeDir) || !EnsureComPort())) return false;
 
   if (link.gConnected) {

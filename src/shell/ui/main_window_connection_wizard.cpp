@@ -61,13 +61,15 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
   host.pause = [this](int ms) { linkSession_->gDelay.Delay(uint16_t(ms)); };
   host.online = [this] { return session_.gConnected; };
   host.busy = [this] { return busy_; };
-  host.connect = [this] { return DoConnectAndGetId(std::nullopt); };
+  // The wizard's buttons are the user's own actions: its connect runs a stored multi-start as
+  // the menu's does, its retrieval shows the results, and its start is confirmed first.
+  host.connect = [this] { return DoConnectAndGetId(true); };
   host.multiStart = [] { return gMeasurementDefinition.NmsMultiMode; };
-  host.retrieve = [this] { return DoRetrieveAndConvert(std::nullopt); };
+  host.retrieve = [this] { return DoRetrieveAndConvert(true); };
   host.defineAndStart = [this]() -> std::optional<bool> {
     const int multiple = AskSingleOrMultiple();
     if (multiple != 1 && multiple != 2) return std::nullopt;
-    return DoDefineSequence(multiple == 2 ? 1 : 0) && DoStartNewSequence(std::nullopt);
+    return DoDefineSequence(multiple == 2 ? 1 : 0) && DoStartNewSequence(false);
   };
   host.restart = [this] { return RestartWithSameDefinition(); };
   host.disconnect = [this] { DoDisconnectRecorder(); };

@@ -136,7 +136,9 @@ bool MainWindow::DoDisconnectRecorder() {
       RegisterEvent("Disconnected recorder (" + CurrentLogger().RecorderName + ")");
   }
   session_.gCrcTestOnRid = true;
-  link.Form2.USB_DisconnectTarvik();
+  // A recorder the decision left on line (the user kept its data, or it answered wrongly)
+  // keeps its USB link, so that it can still be retrieved and put to sleep.
+  if (!link.gConnected) link.Form2.USB_DisconnectTarvik();
   session_.gConnected = link.gConnected;
   RefreshMenus();
   UpdateStatusBarConnectionInfo(false);
