@@ -1,6 +1,5 @@
 #include "calibration/optimisation_run.h"
 
-#include <cfloat>
 #include <cmath>
 #include <stdexcept>
 
@@ -21,6 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path WithExtension(fs::path file, const std::string& extension) { return file.replace_extension(extension); }
+
+// The largest error before the first row: a tiny positive start, so that an exact fit reports
+// 3.37E-4932 at reference 0 (just above the smallest normal extended value).
+constexpr long double kNoErrorYet = 3.37e-4932L;
 
 THC FitPolynomial(int degree, const TExtendeds& x, const TExtendeds& y) {
   THC coefficients{};
@@ -115,7 +118,7 @@ TOptimizationReport RunRecorder(RunContext& run, const TCalibration& entry, Opti
         ReadCoefficientFile(WithExtension(base, run.kind == ckConductivity ? ".S11" : "." + l + "CC")));
   }
 
-  long double largest = LDBL_MIN, reference = 0, sum = 0;
+  long double largest = kNoErrorYet, reference = 0, sum = 0;
   const int serial = entry.SerialNr();
   if (serial > 65535) throw std::out_of_range("Serial number " + std::to_string(serial) + " out of range");
   std::unique_ptr<TData> chart = CreateFitChartData(WithExtension(base, ".DAT_" + run.suffix), serial, run.kind);

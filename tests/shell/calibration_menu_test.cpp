@@ -98,6 +98,32 @@ TEST_F(CalibrationMenuTest, OptimisationThenNewBackupImagesOverACalibrationBatch
   EXPECT_EQ(ReadAll(batch / "RBD/M12.RBD"), ReadAll(kBatch / "input/RBD/M12.RBD")) << "the old image stays";
 }
 
+// Present coefficients that give every reference exactly (all zero, against zero references):
+// no row is worse than the start, so the report keeps the tiny start value at reference 0.
+TEST_F(CalibrationMenuTest, AnExactTestRunReportsTheStartErrorAtReferenceZero) {
+  std::ifstream in(batch / "61000012.HCD");
+  std::string line, zeroed;
+  std::getline(in, line);
+  zeroed = line + "\n";
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string point, sample, reference, bin;
+    fields >> point >> sample >> reference >> bin;
+    zeroed += point + " " + sample + " 0.00 " + bin + "\n";
+  }
+  in.close();
+  std::ofstream(batch / "61000012.HCD", std::ios::binary | std::ios::trunc) << zeroed;
+  std::ofstream(batch / "61000012.HCC", std::ios::binary | std::ios::trunc) << std::string(120, '\0');
+
+  Trigger(MenuId::ProductionConductivityOptimization);
+  EXPECT_TRUE(asked.empty()) << asked.front();
+  std::string expected;
+  for (int i = 0; i <= 5; ++i) expected += "C" + std::to_string(i) + " =  0.00000000000000E+0000\r\n";
+  expected += "\r\nMax error =  3.37000000000000E-4932 at  0.00000000000000E+0000\r\n";
+  EXPECT_EQ(ReadAll(batch / "61000012.HKO2"), expected);
+  EXPECT_NE(ReadAll(batch / "BATCH._KO2").find("61000012\t0.0000\t0.0000\r\n"), std::string::npos);
+}
+
 TEST_F(CalibrationMenuTest, NewBackupImagesSayWhichRecorderWasLeftOut) {
   Trigger(MenuId::ProductionConductivityOptimization);
   fs::resize_file(batch / "61000012.HCK", 60);

@@ -365,6 +365,52 @@ TEST_F(ConversionSettingsTest, UnitsFromThePreferencesMenu) {
   EXPECT_EQ(frame.GetValues().FType, e8Points);
 }
 
+// The pitch-roll / compass frame as each kind of attitude recorder shows it: every label and field
+// it shows at least at its own minimum height and inside the frame, the compass definition in three
+// columns.
+TEST_F(ConversionSettingsTest, UnitsShowTheAttitudeFrameWhole) {
+  struct Case {
+    TLoggerType type;
+    const char* label4;
+    const char* label5;
+    bool compass, decimals;
+  };
+  const Case cases[] = {
+      {QbxTiltNr, "Tilt units are (-90° <-> 90°)", "", false, true},
+      {QBXPRNr, "Pitch, Roll units are (-90° -> 90°)", "", false, true},
+      {QBXCompassNr, "Compass heading is fixed (0° -> 360°)", "", true, false},
+      {QbxMagneticNr, "Tilt units are (-90° <-> 90°)", "Compass units are (0°<->360°)", true, true},
+  };
+  UseAllModels();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    Select(c.type);
+    bool shown = false;
+    WhenShown<TUnitSettingsForm>([&](TUnitSettingsForm& form) {
+      shown = true;
+      TUnitsPRFrame* pr = form.PR;
+      EXPECT_TRUE(pr->isVisibleTo(&form));
+      EXPECT_EQ(pr->Label4->text(), c.label4);
+      EXPECT_EQ(pr->Label5->text(), c.label5);
+      EXPECT_EQ(pr->group->isVisibleTo(&form), c.compass);
+      EXPECT_EQ(pr->decimals->isVisibleTo(&form), c.decimals);
+      const QWidget* parts[] = {pr->Label4, pr->Label5, pr->group, pr->decimalsLabel, pr->decimals};
+      for (const QWidget* part : parts) {
+        if (!part->isVisibleTo(&form)) continue;
+        EXPECT_GE(part->height(), part->minimumSizeHint().height()) << part->metaObject()->className();
+        EXPECT_TRUE(pr->contentsRect().contains(part->geometry())) << part->metaObject()->className();
+      }
+      if (c.compass) {
+        EXPECT_EQ(pr->group->Item(1)->y(), pr->group->Item(0)->y());
+        EXPECT_EQ(pr->group->Item(2)->y(), pr->group->Item(0)->y());
+      }
+      form.CancelBtn->click();
+    });
+    window->action(MenuId::SettingsUnits)->trigger();
+    EXPECT_TRUE(shown);
+  }
+}
+
 TEST_F(ConversionSettingsTest, MagneticFieldDefinitionComputesTheDrifts) {
   Select(QbxMagneticNr);
   ASSERT_TRUE(window->action(MenuId::EditMagneticDefinition)->isVisible());

@@ -12,13 +12,13 @@
 namespace velmora {
 
 TUnitFrame::TUnitFrame(const QString& groupCaption, const QStringList& items, const QString& label, int maxDecimals,
-                       QWidget* parent)
+                       int columns, QWidget* parent)
     : QFrame(parent), decimalsLabel(new QLabel(label)), decimals(new QSpinBox) {
   setFrameShape(QFrame::StyledPanel);
   decimals->setRange(0, maxDecimals);
   auto* layout = new QVBoxLayout(this);
   if (!items.isEmpty()) {
-    group = new TRadioGroup(groupCaption, items);
+    group = new TRadioGroup(groupCaption, items, columns);
     layout->addWidget(group);
   }
   auto* row = new QHBoxLayout;
@@ -31,7 +31,7 @@ TUnitFrame::TUnitFrame(const QString& groupCaption, const QStringList& items, co
 TUnitsTFrame::TUnitsTFrame(bool inner, QWidget* parent)
     : TUnitFrame(inner ? QStringLiteral("Inner temperature units:") : QStringLiteral("Temperature units:"),
                  {QStringLiteral("Celsius [°C]"), QStringLiteral("Fahrenheit [°F]")},
-                 QStringLiteral("Number of decimals(0-4):"), 4, parent) {}
+                 QStringLiteral("Number of decimals(0-4):"), 4, 1, parent) {}
 
 void TUnitsTFrame::SetValues(const TUnitsT& v) {
   SetUnit(v.FType);
@@ -42,7 +42,7 @@ TUnitsPFrame::TUnitsPFrame(QWidget* parent)
     : TUnitFrame(QStringLiteral("Pressure units"),
                  {QStringLiteral("Pressure (Bar)"), QStringLiteral("Depth (m)"), QStringLiteral("Depth (fthm)"),
                   QStringLiteral("Pressure (psi)")},
-                 QStringLiteral("Number of decimals(0-4)"), 4, parent) {
+                 QStringLiteral("Number of decimals(0-4)"), 4, 1, parent) {
   // Each item carries its pressure code.
   for (int code = eBar; code <= ePSI; ++code) group->Item(code)->setProperty("pressureCode", code);
 }
@@ -60,7 +60,7 @@ void TUnitsPFrame::SetValues(const TUnitsP& v) {
 
 TUnitsLFrame::TUnitsLFrame(QWidget* parent)
     : TUnitFrame(QStringLiteral("Light units"), {QStringLiteral("Lux (lx)"), QStringLiteral("Footcandle (lm/sqft)")},
-                 QStringLiteral("Number of decimals(0-6)"), 6, parent) {}
+                 QStringLiteral("Number of decimals(0-6)"), 6, 1, parent) {}
 
 void TUnitsLFrame::SetValues(const TUnitsL& v) {
   SetUnit(v.FType);
@@ -69,7 +69,7 @@ void TUnitsLFrame::SetValues(const TUnitsL& v) {
 
 TUnitsLCFrame::TUnitsLCFrame(QWidget* parent)
     : TUnitFrame(QStringLiteral("Load cell units:"), {QStringLiteral("Kilogram [kg]"), QStringLiteral("Pound [lb]")},
-                 QStringLiteral("Number of decimals(0-4):"), 4, parent) {}
+                 QStringLiteral("Number of decimals(0-4):"), 4, 1, parent) {}
 
 void TUnitsLCFrame::SetValues(const TUnitsLC& v) {
   SetUnit(v.FType);
@@ -80,7 +80,7 @@ TUnitsPRFrame::TUnitsPRFrame(QWidget* parent)
     : TUnitFrame(
           QStringLiteral("Compass definition"),
           {QStringLiteral("4 point compass"), QStringLiteral("8 point compass"), QStringLiteral("16 point compass")},
-          QStringLiteral("Number of decimals:  (0-1)"), 1, parent),
+          QStringLiteral("Number of decimals:  (0-1)"), 1, 3, parent),
       Label4(new QLabel),
       Label5(new QLabel) {
   auto* layout = static_cast<QVBoxLayout*>(this->layout());
@@ -95,18 +95,21 @@ void TUnitsPRFrame::SetValues(const TUnitsPR& v, int type) {
   Label4->setText(pitchRoll     ? QStringLiteral("Pitch, Roll units are (-90° -> 90°)")
                   : compassOnly ? QStringLiteral("Compass heading is fixed (0° -> 360°)")
                                 : QStringLiteral("Tilt units are (-90° <-> 90°)"));
-  Label5->setText(tiltOnly || pitchRoll || compassOnly ? QString() : QStringLiteral("Compass units are (0°<->360°)"));
+  const bool compassUnits = !tiltOnly && !pitchRoll && !compassOnly;
+  Label5->setText(compassUnits ? QStringLiteral("Compass units are (0°<->360°)") : QString());
+  Label5->setVisible(compassUnits);
   const bool compass = !tiltOnly && !pitchRoll;
   group->setVisible(compass);
   SetUnit(v.FType);  // also while hidden, so OK stores what was loaded
   decimalsLabel->setVisible(!compassOnly);
   decimals->setVisible(!compassOnly);
-  setFixedHeight(compass ? 130 : 48);
+  // The layout sizes the frame to what it shows: a fixed height squeezed the labels and the
+  // decimals field out of sight.
   decimals->setValue(v.FDecimals);
 }
 
 TUnitsPuFrame::TUnitsPuFrame(QWidget* parent)
-    : TUnitFrame({}, {}, QStringLiteral("Number of decimals(0-3):"), 3, parent), CoSpn(new QSpinBox) {
+    : TUnitFrame({}, {}, QStringLiteral("Number of decimals(0-3):"), 3, 1, parent), CoSpn(new QSpinBox) {
   CoSpn->setRange(0, 3);
   auto* layout = static_cast<QVBoxLayout*>(this->layout());
   layout->insertWidget(0, new QLabel(QStringLiteral("Pasteurisation units are fixed to (PU) ")));

@@ -20,7 +20,7 @@ class TUnitFrame : public QFrame {
  public:
   // Without items the frame has no unit group (the pasteurisation frame has two decimals fields).
   TUnitFrame(const QString& groupCaption, const QStringList& items, const QString& decimalsLabel, int maxDecimals,
-             QWidget* parent = nullptr);
+             int columns = 1, QWidget* parent = nullptr);
   int Unit() const { return group && group->ItemIndex() > 0 ? group->ItemIndex() : 0; }
   void SetUnit(int unit) {
     if (group) group->SetItemIndex(unit);
