@@ -41,8 +41,7 @@ bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& da
   if (now) job.now = now;
   if (prepareJob) prepareJob(job);
   const bool ok = conversion_.Convert(std::move(job));
-  session_.gOorCountDV = conversion_.result().gOorCountDV;
-  session_.gOorCountUV = conversion_.result().gOorCountUV;
+  KeepConversionTotals(conversion_.result(), session_);
   session_.gOorShow = settings_.oorShow;
   KeepRetrievalLimitSet();
   return ok;

@@ -85,6 +85,14 @@ bool WriteConversionReport(const ConversionJob& job, const ConversionResult& res
   return WriteConversionInfoFile(in, statistics);
 }
 
+void KeepConversionTotals(const ConversionResult& result, RecorderSession& session) {
+  session.gOorCountDV = result.gOorCountDV;
+  session.gOorCountUV = result.gOorCountUV;
+  const auto duration = [](const TMeasDuration& d) { return TDuration{d.days, d.hours, d.minutes, d.seconds}; };
+  session.gMeasDuration1 = duration(result.gMeasDuration1);
+  session.gMeasDuration2 = duration(result.gMeasDuration2);
+}
+
 std::array<uint16_t, 12> AxisStatisticsOf(const TChannelStatistics& s) {
   std::array<uint16_t, 12> stat{};
   for (std::size_t axis = 0; axis < 6; ++axis) {

@@ -72,6 +72,11 @@ class RetrievalConversion {
 // The raw minimum and maximum of data columns 3 to 8: X, Y, Z, U, V and W.
 std::array<uint16_t, 12> AxisStatisticsOf(const TChannelStatistics& statistics);
 
+// What a finished conversion leaves in the recorder's session for the steps after it: the
+// out-of-range counts of the warning and the measurement times that the reconversion
+// definition shows the day count of.
+void KeepConversionTotals(const ConversionResult& result, RecorderSession& session);
+
 // The conversion report (.CIT) of `job` and its `result`, written at `now`; a reconversion
 // gives its number. True when written.
 bool WriteConversionReport(const ConversionJob& job, const ConversionResult& result,

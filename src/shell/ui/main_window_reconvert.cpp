@@ -129,8 +129,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   std::optional<TFormCreatingFilesInformation> wait(std::in_place, this);
   if (creatingFilesShown) creatingFilesShown(*wait);
   KeepAngleStatistics(result);
-  session_.gOorCountDV = result.gOorCountDV;
-  session_.gOorCountUV = result.gOorCountUV;
+  KeepConversionTotals(result, session_);
   session_.gOorShow = form.recorderIni.gOorShow;
   ShowOorWarning(session_);
   ConvertCotSection();

@@ -57,11 +57,11 @@ std::vector<uint8_t> Records() {
   return m;
 }
 
-// The recorder's identity, and one interval of a minute for the whole sequence.
-RegisterImage VessaRid() {
+// The recorder's identity, and one interval (a minute unless told) for the whole sequence.
+RegisterImage VessaRid(uint8_t hours = 0, uint8_t minutes = 1) {
   RegisterImage rid = test::RidFor(kVessa);
   rid[2] = gTypeCodesNew[QBXVessaNr];
-  rid[67] = 0, rid[69] = 1, rid[70] = 0;  // interval type 1: 0 h 1 min 0 s
+  rid[67] = hours, rid[69] = minutes, rid[70] = 0;  // interval type 1: h, min, 0 s
   rid[71] = 0xE8, rid[72] = 0x03;         // 1000 measurements
   rid[115] = 1;                           // the sequence's first step
   SettingsCrcVariant v;
@@ -108,7 +108,8 @@ class ReconversionSettingsTest : public ::testing::Test, protected test::Connect
     SetUpWindow(Asked::Text);
     SingleSpikeSettings().DefaultValues();
     const std::vector<uint8_t> memory = Records();
-    StartRecorder(kVessa, VessaRid(), RamWithUsedBytes(kVessa.type, int64_t(memory.size())));
+    StartRecorder(kVessa, intervalHours > 0 ? VessaRid(intervalHours, 0) : VessaRid(),
+                  RamWithUsedBytes(kVessa.type, int64_t(memory.size())));
     FillRecorderMemory(kVessa, memory);
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
     window->action(MenuId::RecorderConnect)->trigger();
@@ -129,6 +130,8 @@ class ReconversionSettingsTest : public ::testing::Test, protected test::Connect
     EXPECT_TRUE(window->action(item)->isVisible());
     EXPECT_TRUE(window->action(item)->isEnabled());
   }
+  uint8_t intervalHours = 0;  // 0: a minute between the measurements
+
   // Edit > Reconvert Definitions > Data Definition: 5 minutes added over 2 days.
   void AddFiveMinutesOverTwoDays() {
     WhenShown<TDRForm>([](TDRForm& form) {
@@ -347,6 +350,33 @@ TEST_F(ReconversionSettingsTest, ATimeAdjustmentEndsWhenARecorderIsOpenedFromIts
   ASSERT_TRUE(reconverted) << (asked.empty() ? "" : asked.back());
   EXPECT_FALSE(seen.clock.gTimeLinearOn);
   EXPECT_EQ(seen.clock.gTimeLinearStep, 0);
+}
+
+// Twelve measurements half a day apart; the end of the conversion sets the clock on to the
+// measurement after the last, so the converted time is 12 x 12 h = 6 days. The time adjustment
+// of the Data Definition tells the days of the last conversion: those of the reconversion, and
+// after the next retrieval (which counts no converted time) the least it shows, one.
+class ReconversionDurationTest : public ReconversionSettingsTest {
+ protected:
+  ReconversionDurationTest() { intervalHours = 12; }
+  std::string ShownDuration() {
+    std::string text;
+    WhenShown<TDRForm>([&](TDRForm& form) {
+      form.LdRbt->click();
+      if (form.LCND->isVisible()) text = form.LCND->text().toStdString();
+      form.CancelBtn->click();
+    });
+    window->action(MenuId::EditDataDefinition)->trigger();
+    return text;
+  }
+};
+
+TEST_F(ReconversionDurationTest, TheTimeAdjustmentTellsTheDaysOfTheLastConversion) {
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_EQ(ShownDuration(), "Last calc. meas. time (days):  6");
+
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  EXPECT_EQ(ShownDuration(), "Last calc. meas. time (days):  1");
 }
 
 }  // namespace
