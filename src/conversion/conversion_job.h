@@ -54,6 +54,7 @@ struct ConversionRecorder {
   bool supportsPrimarySecondary = false;
   uint8_t satTagRunMode = 0;         // the satellite tag: 0 normal, 1 calibration, 2 simulation
   uint8_t sensorLevel = 1;           // gCalMinVersion: the pressure sensor's level the connect read
+  bool productionMode = false;       // the program runs in production mode
   std::vector<uint8_t> burstCounts;  // measurements per burst, by burst option
   // The register images, indexed from register 1.
   std::vector<uint8_t> mid, rid, rbd;

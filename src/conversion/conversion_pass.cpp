@@ -89,6 +89,7 @@ void ConversionPass::SetUp() {
   ctx_.recorder.HasPressureChannel = gPressureTypes[static_cast<size_t>(type)];
   ctx_.recorder.TypeCalLevel = gTypeCalLevel[static_cast<size_t>(type)];
   ctx_.recorder.PasteurisationEdition = job_.applicationType == 2;
+  ctx_.recorder.ProductionMode = rec.productionMode;
   ctx_.settings = job_.settings;
   ctx_.oor = job_.oor;
   if (!job_.isReconvert) ctx_.oor.gOorLimitSet = UploadLimitSet(job_);

@@ -32,6 +32,7 @@ FormulaContext OnlineFormulaContext(const OnlineRecorder& r, const ConversionSet
     (void)CheckConstantsLoadCell(ctx.cal, model, rid, source.Name());
   else
     (void)CheckConstantsGeneral(ctx.cal, model, source, CountRangesOf(rid, r.type));
+  ctx.cal.gCalMinVersion = r.sensorLevel;
   return ctx;
 }
 

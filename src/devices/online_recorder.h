@@ -27,6 +27,7 @@ struct OnlineRecorder {
   bool onlineFlag = false;   // compass: horizontal
   bool onlineFlag2 = false;  // type 39 measures tilt
   std::vector<uint8_t> rid;  // register image from register 1
+  uint8_t sensorLevel = 1;   // the pressure sensor's level the connect read: its load correction
   // The tilt axes' calibration midpoints and spans the connection read, with the user's tilt
   // definition, as a reconversion takes them.
   TiltConversionSettings tilt;

@@ -82,6 +82,8 @@ ConversionRecorder JobBuilderRecorderOf(const RecorderSession& session) {
   // The pressure sensor's level is read from the register image at connect (or when the
   // recorder's file is opened); the temperature load correction needs it.
   r.sensorLevel = session.gRidCalibration.gCalMinVersion;
+  // In production mode a reconversion may take the user's own load coefficient instead.
+  r.productionMode = session.gProductionMode;
   const auto image = [&](const RegisterImage& i) {
     auto regs = i.registers();
     if (regs.size() > std::size_t(l.GetMaxIndSize(session))) regs = regs.first(std::size_t(l.GetMaxIndSize(session)));

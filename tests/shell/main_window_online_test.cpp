@@ -26,6 +26,7 @@
 #include "core/application_type.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
+#include "core/model_table.h"
 #include "core/program_reset.h"
 #include "core/startup.h"
 #include "data/ui/active_series_list.h"
@@ -623,6 +624,28 @@ TEST_F(MainWindowOnlineTest, TheLivePressureLeavesOutTheTemperatureCorrectionThe
   window->settings().units.gUnitsP = before;
   EXPECT_GT(std::abs(corrected - 4.55), 1e-3) << "the correction moves this reading";
   EXPECT_NEAR(uncorrected, 4.55, 1e-12);
+}
+
+// A Tarvik TD whose pressure sensor is of level 3, calibrated at -5 + 0.1 * 250 = 20 °C: the
+// live pressure 0.01 * 0x0456 = 11.1 bar read at -5 + 0.1 * 0x0123 = 24.1 °C takes that level's
+// load correction, 11.1 * (1 + 4.1 * 0.0022589) = 11.2028025... bar, as a retrieval does (the
+// first level's coefficient 0.0022125 would give 11.2006909...).
+TEST_F(MainWindowOnlineTest, TheLivePressureTakesTheLoadCorrectionOfTheSensorsLevel) {
+  Connect(TarvikTDNr, {}, [](RegisterImage& rid) {
+    const TRec& row = gTypeTable[TarvikTDNr];
+    test::PutConstants(rid, row.TCA, {-5.0L, 0.1L, 0, 0, 0, 0});
+    test::PutConstants(rid, row.PCA, {0, 0.01L, 0, 0, 0, 0});
+    test::PutConstants(rid, row.PTCA, {250, 0, 0, 0, 0, 0});
+    rid[row.PSensAdr] = 3;
+  });
+  const TUnitsP before = window->settings().units.gUnitsP;
+  window->settings().units.gUnitsP = {eBar, 4};
+  TOnlineRecorderFrame* frame = StartOnlineAndRead();
+  window->settings().units.gUnitsP = before;
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  EXPECT_NEAR(frame->Unit().ReadMeas(0, 0), 24.1, 1e-12);
+  EXPECT_NEAR(frame->Unit().ReadMeas(1, 0), 11.1 * (1 + 4.1 * 0.0022589), 1e-12);
 }
 
 // Edit > Inner Temperature Definition with an offset of 250 m°C to subtract: the live inner

@@ -1,6 +1,7 @@
 // A Tarvik TD retrieved from the Recorder menu, against the simulated recorder, offscreen: the
 // pressure sensor's level the connect reads from the register image sets the temperature load
-// correction of every depth.
+// correction of every depth; in production mode the pressure definition may replace that level's
+// coefficient with the user's own for a reconversion.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "calibration/ui/pressure_definition_form.h"
+#include "core/global_variables.h"
 #include "core/model_table.h"
+#include "modal_answer.h"
 #include "retrieving_main_window.h"
 #include "shell/ui/main_window.h"
 
@@ -20,8 +24,14 @@ namespace fs = std::filesystem;
 
 class RetrievePressureLevelTest : public ::testing::Test, protected test::RetrievingMainWindow {
  protected:
-  void SetUp() override { SetUpWindow(Asked::Text); }
-  void TearDown() override { TearDownWindow(); }
+  void SetUp() override {
+    PressureDefinitionSettings() = PressureSettings{};
+    SetUpWindow(Asked::Text);
+  }
+  void TearDown() override {
+    TearDownWindow();
+    PressureDefinitionSettings() = PressureSettings{};
+  }
 
   // A Tarvik TD whose sensor is of level `level`, holding the golden case's measurements.
   void StartTarvikTd(const fs::path& golden, uint8_t level) {
@@ -78,6 +88,38 @@ TEST_F(RetrievePressureLevelTest, TheReportNamesTheSensorLevelTheDepthsWereCorre
   ASSERT_GE(report.end() - tlc, 3);
   EXPECT_EQ(tlc[1], "\tTLC  Type Number     : 3");
   EXPECT_EQ(tlc[2], "\tType TLC definition  : 0.22589");
+}
+
+// In production mode Edit > Reconvert Definitions > Pressure Definition offers the user's own
+// load coefficient in place of the sensor level's: 0.5 % typed there corrects every depth of
+// File > Reconvert Data > Current by 1 - dT * 0.005 (USER lines of the golden), where the
+// level's 0.0022589 would give the DAT lines again.
+TEST_F(RetrievePressureLevelTest, AReconversionInProductionModeCorrectsWithTheUsersOwnLoadCoefficient) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model27_level3" / "expected.txt";
+  StartTarvikTd(golden, 3);
+  ConnectAndRetrieve();
+  ProgramSession().gProductionMode = true;
+
+  bool offered = false;
+  test::WhenShown<TDRPForm>([&offered](TDRPForm& form) {
+    offered = form.Override_Type_TLC->isVisibleTo(&form) && form.Override_Type_TLC->isEnabled();
+    form.TempCorrWithPress->setChecked(true);
+    form.Override_Type_TLC->setChecked(true);
+    form.TLC->setText("0.5");
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditPressureDefinition)->trigger();
+  ASSERT_TRUE(offered) << "the user's coefficient is a production-mode choice";
+  ASSERT_TRUE(PressureDefinitionSettings().withPress2);
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+
+  const auto want = Golden(golden, "USER");
+  const std::vector<std::string> got = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(got.size(), want.size()) << Told();
+  for (std::size_t row = 0; row < want.size(); ++row) {
+    EXPECT_NEAR(Number(got[row], 0), std::stod(want[row][1]), 0.0051) << "temperature, row " << row;
+    EXPECT_NEAR(Number(got[row], 1), std::stod(want[row][2]), 0.0051) << "depth, row " << row;
+  }
 }
 
 }  // namespace

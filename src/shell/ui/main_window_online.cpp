@@ -89,6 +89,8 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   r.onlineFlag = onlineFlag;
   r.onlineFlag2 = onlineFlag2;
   for (std::size_t reg = 1; reg <= session.gRidImage.highest(); ++reg) r.rid.push_back(session.gRidImage[reg]);
+  // The live depth takes the load correction of the sensor's level, as a retrieval does.
+  r.sensorLevel = session.gRidCalibration.gCalMinVersion;
   r.tilt = TiltSettingsOf(session, form_->recorderIni, settings_);
   // The online files lie beside the recorder's files, named after the recorder.
   c.recorderFileName = std::filesystem::path(form_->RecorderFileName).replace_extension().string();

@@ -15,9 +15,14 @@ A record is four bytes: the temperature count, then the pressure count, each low
 retrieval is no reconversion, so the load correction multiplies the pressure in bar by
 1 - dT * c(level), dT = 20 degC - T, c(3) = 0.0022589 (level 1 would be 0.0022125), with no lower
 bound. The depth is bar * 10.197162129779283 m, times 1 / 1.026 for sea water (the user's unit of a
-retrieval). Output lines:
+retrieval).
+
+A reconversion in production mode whose pressure definition overrides the type's coefficient with
+the user's own, 0.5 % (0.005), multiplies by 1 - dT * 0.005 instead, the depth again with the
+standard gravity and sea water; a factor below 0 would be 1 (none is here). Output lines:
   DAD  the memory bytes;
-  DAT  measurement, T, depth (full precision).
+  DAT  measurement, T, depth (full precision);
+  USER measurement, T, depth of that reconversion.
 """
 import os
 from decimal import Decimal, getcontext
@@ -34,11 +39,14 @@ METERS_PER_BAR = D("10.197162129779283")
 SEAWATER = D("0.9746588693957114")
 
 # (temperature count, pressure count): 2, 10, 20, 30 and 7 degC; 40, 10, 20, 60 and 0.46 bar.
+USER_COEFFICIENT = D("0.005")
+
 RECORDS = [(7000, 40000), (15000, 10000), (25000, 20000), (35000, 60000), (12000, 460)]
 
 
 def main():
     out = []
+    user = []
     memory = []
     for n, (t_count, p_count) in enumerate(RECORDS, start=1):
         memory += [t_count & 255, t_count >> 8, p_count & 255, p_count >> 8]
@@ -47,7 +55,13 @@ def main():
         factor = 1 - (CAL_T - t) * LEVEL_COEFFICIENTS[LEVEL - 1]
         depth = bar * factor * METERS_PER_BAR * SEAWATER
         out.append("DAT\t%d\t%s\t%s" % (n, t, format(depth, ".9f")))
+        user_factor = 1 - (CAL_T - t) * USER_COEFFICIENT
+        if user_factor < 0:
+            user_factor = D(1)
+        user_depth = bar * user_factor * METERS_PER_BAR * SEAWATER
+        user.append("USER\t%d\t%s\t%s" % (n, t, format(user_depth, ".9f")))
     out.insert(0, "DAD\t" + " ".join(str(b) for b in memory))
+    out += user
     with open(os.path.join(HERE, "model27_level3", "expected.txt"), "w", newline="\n") as f:
         f.write("\n".join(out) + "\n")
 
