@@ -29,8 +29,8 @@ struct TConvVelocity {
   static double Mackenzie(double t, double s, double z);
 };
 
-// One conductivity count to conductivity and salinity. The salinity keeps its own
-// out-of-range state across samples, like every other channel.
+// One conductivity count to conductivity and salinity. The salinity is tested against a fresh
+// state every sample; `oorSal` only gathers its counts and the tested value for the log.
 TTemperatureCorrectConductivity TemperatureCorrectConductivity(
     FormulaContext& ctx, long double ref, long double count, long double tempCorrecA, long double tempCorrecB,
     bool qbxCtdOldIndOn, uint16_t lowOhmBinHigh, uint16_t highOhmBinLow, bool doNotPerformTemperatureCorrection,

@@ -185,7 +185,7 @@ void ConversionPass::SetUp() {
     datText_->Write(platform::Utf8ToCp1252(datHeader));
     dabText_->Write(platform::Utf8ToCp1252(DabHeader(h)));
   }
-  oorLog_ = std::make_unique<OorLog>(oorBuffer_, ctx_.oor, ctx_.settings, job_.choices.decimalPoint, 1);
+  oorLog_ = std::make_unique<OorLog>(oorBuffer_, ctx_.oor, ctx_.settings, job_.choices.decimalPoint);
   oorLog_->WriteOorHeader(files_.FinalPath(".OOR").string(), now, job_.systemFormat);
   if (IsTiCompensated(type, rec.recVersion)) {
     btdText_ = &files_.Create(".BTD");

@@ -40,6 +40,7 @@ struct ConversionSettings {
   TUnitsS gUnitsS;
   TUnitsL gUnitsL;
   int32_t gUnitsV = 2;  // decimals of the sound velocity
+  int32_t gUnitsA = 0;  // angle decimals of the activity and tilt types (the out-of-range lines of the angles)
   TSettingsOffset gOffsetT, gOffsetTi, gOffsetP, gOffsetSal;
   long double gPressTcorRef = 0.0L;
   bool gPressTcorOn = false;

@@ -43,7 +43,7 @@ FormulaLane::FormulaLane(PassIo& io, std::unique_ptr<Copy> copy)
       steps_(copy_ ? copy_->steps : io.steps),
       job_(io.job),
       textFormat_(io.clock.TextFormat()),
-      log_(lines_, ctx_.oor, ctx_.settings, io.job.choices.decimalPoint, 1) {
+      log_(lines_, ctx_.oor, ctx_.settings, io.job.choices.decimalPoint) {
   ctx_.memo = &memo_;
 }
 

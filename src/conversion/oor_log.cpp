@@ -20,9 +20,8 @@ const char* NameOr(const auto& table, size_t index) { return index < table.size(
 
 }  // namespace
 
-OorLog::OorLog(std::string& out, const OorSettings& oor, const ConversionSettings& settings, uint8_t decimalPoint,
-               int angleDecimals)
-    : out_(out), oor_(oor), settings_(settings), decimalPoint_(decimalPoint), angleDecimals_(angleDecimals) {}
+OorLog::OorLog(std::string& out, const OorSettings& oor, const ConversionSettings& settings, uint8_t decimalPoint)
+    : out_(out), oor_(oor), settings_(settings), decimalPoint_(decimalPoint) {}
 
 void OorLog::Line(std::string_view text) {
   out_ += text;
@@ -102,7 +101,7 @@ void OorLog::WriteOorSalLine(const OorLineStamp& m, uint8_t uv, long double test
 void OorLog::WriteOorLines(const OorLineStamp& m, std::string_view type, uint8_t dv, uint8_t uv,
                            std::string_view dvCorr, long double tested, int raw, std::string_view uvCorr) {
   if (dv != 0) DvLine(m, type, dv, raw, dvCorr);
-  if (uv != 0) UvLine(m, type, uv, FixedText(0, angleDecimals_, decimalPoint_, tested), uvCorr);
+  if (uv != 0) UvLine(m, type, uv, FixedText(0, settings_.gUnitsA, decimalPoint_, tested), uvCorr);
 }
 
 void OorLog::WriteOorSummary(std::span<const OorSummaryBlock> blocks) {

@@ -30,8 +30,7 @@ struct OorSummaryBlock {
 // set encodes and stores it.
 class alignas(kCacheLine) OorLog {
  public:
-  OorLog(std::string& out, const OorSettings& oor, const ConversionSettings& settings, uint8_t decimalPoint,
-         int angleDecimals);
+  OorLog(std::string& out, const OorSettings& oor, const ConversionSettings& settings, uint8_t decimalPoint);
 
   void WriteOorHeader(std::string_view fileName, TDateTime conversionTime, const FormatSettings& fs);
 
@@ -52,7 +51,8 @@ class alignas(kCacheLine) OorLog {
   void WriteOorLightLines(const OorLineStamp& m, uint8_t dvCode, uint8_t uvCode, std::string_view dvCorrText,
                           long double tested, int raw, long double corrected);
   void WriteOorSalLine(const OorLineStamp& m, uint8_t uvCode, long double tested, long double corrected);
-  // Angles: decimals of the angle unit, the UV correction text given by the caller.
+  // Angles: the tested value with the angle decimals of the settings, the UV correction text
+  // given by the caller.
   void WriteOorLines(const OorLineStamp& m, std::string_view typeText, uint8_t dvCode, uint8_t uvCode,
                      std::string_view dvCorrText, long double tested, int raw, std::string_view uvCorrText);
 
@@ -74,7 +74,6 @@ class alignas(kCacheLine) OorLog {
   const OorSettings& oor_;
   const ConversionSettings& settings_;
   uint8_t decimalPoint_;
-  int angleDecimals_;
 };
 
 }  // namespace velmora

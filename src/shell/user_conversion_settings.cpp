@@ -22,6 +22,7 @@ ConversionSettings UserConversionSettings(const RetrievalCorrections& c, const U
   s.gUnitsS = u.gUnitsS;
   s.gUnitsL = u.gUnitsL;
   s.gUnitsV = u.gUnitsV;
+  s.gUnitsA = u.gUnitsA;
   s.gOffsetT = UserOffsetOf(c.temperature);
   s.gOffsetP = UserOffsetOf(c.pressure);
   s.gOffsetSal = UserOffsetOf(c.salinity);

@@ -123,7 +123,7 @@ TEST(OutOfRangeLog, GoldenLogInEveryMode) {
     units.gUnitsT.FDecimals = 2;
     units.gUnitsS.FSalDecimals = 3;
     std::string text;
-    OorLog log(text, s, units, 1, 1);
+    OorLog log(text, s, units, 1);
     log.WriteOorHeader("TEST0001.OOR", EncodeDateTime({2026, 3, 14}, {9, 26, 53, 0}), FormatSettings::Invariant());
     TOOR temp, press, sal, angle;
     const struct {

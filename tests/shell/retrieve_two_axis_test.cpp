@@ -123,6 +123,39 @@ TEST_F(RetrieveTwoAxisTest, APitchRollRetrievalConvertsPitchAndRoll) {
   EXPECT_NEAR(angles[1].second, 0.0, 0.051);
 }
 
+// The type settings' angle decimals ("AD" of the type's settings file) and the out-of-range line
+// of the first row's pitch: -30° below the recorder's default pitch limits 0..180, the tested
+// value written with those decimals.
+TEST_F(RetrieveTwoAxisTest, APitchOutOfRangeIsLoggedWithTheTypesAngleDecimals) {
+  struct Case {
+    const char* typeSettings;  // written before the type becomes current; empty: none
+    uint16_t serial;           // a recorder, and so a folder, of its own
+    const char* tested;
+  };
+  const Case cases[] = {{"", 920, "-30"}, {"[Formats]\r\nAD=2\r\nDP=1\r\n", 921, "-30.00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tested);
+    TearDownWindow();
+    SetUpWindow(Asked::Text);
+    if (*c.typeSettings != '\0') {
+      std::ofstream ini(window->mainForm()->Dir / (std::string(gTypeFileNames[QBXPRNr]) + ".ini"), std::ios::binary);
+      ini << c.typeSettings;
+    }
+    ASSERT_EQ(RetrieveGoldenPair(c.serial, nullptr).size(), 2u);
+    std::vector<std::string> pitchLines;
+    std::ifstream oor(SequenceFile(".OOR"), std::ios::binary);
+    for (std::string line; std::getline(oor, line);)
+      if (line.find("\tPitch\t") != std::string::npos) pitchLines.push_back(line);
+    ASSERT_EQ(pitchLines.size(), 1u) << ::testing::PrintToString(pitchLines);
+    const std::string& line = pitchLines[0];
+    EXPECT_EQ(line.rfind("\t1\t", 0), 0u) << line;
+    const std::size_t type = line.find("\tPitch\t");
+    const std::size_t end = line.find('\t', type + 7);
+    EXPECT_EQ(line.substr(type + 7, end - type - 7), c.tested) << line;
+    EXPECT_EQ(line.substr(end, 10), "\tUV-min  \t") << line;
+  }
+}
+
 // The angle offsets the user chose for the next retrieval apply to the retrieval's conversion,
 // whatever the reconversion's own choice is.
 TEST_F(RetrieveTwoAxisTest, TheRetrievalAppliesTheAngleOffsetsChosenForIt) {

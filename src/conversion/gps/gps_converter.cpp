@@ -237,7 +237,7 @@ void GpsConversion::WriteHeaders() {
   agf_->Line(head + "LC " + sep_ + "-Lati-GLOBAL-Long-" + sep_ + "-Lati- FPS1 -Long-" + sep_ + "-Lati- FPS2 -Long-" +
              sep_ + "-- ID --");
 
-  oorLog_ = std::make_unique<OorLog>(oorBuffer_, oorSettings_, s, c.decimalPoint, 1);
+  oorLog_ = std::make_unique<OorLog>(oorBuffer_, oorSettings_, s, c.decimalPoint);
   oorLog_->WriteOorHeader(files_.FinalPath(".OOR").string(), now, job_.systemFormat);
   // The converter's own column line, with its own spacing.
   const std::string workerColumns = "\tMeas.Nr. Time&Date         Type    Value  OOR   CORR.-Value";
