@@ -9,15 +9,19 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/conversion_job.h"
 #include "core/current_logger.h"
+#include "core/event_log.h"
 #include "core/global_variables.h"
+#include "file_lines.h"
 #include "main_window_fixture.h"
 #include "platform/ini_file.h"
 #include "qt_app.h"
 #include "shell/conversion_job_builders.h"
+#include "shell/main_form.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -287,6 +291,84 @@ TEST_F(ReconvertActivityTest, FirstGenerationTemperatureOfTheBlockBeforeReachesI
   const std::vector<std::string> dat = Values(SequenceFile(".DAT"));
   ASSERT_EQ(dat.size(), 13u);
   for (std::size_t i : {3u, 9u}) EXPECT_NEAR(NumberOrNan(Fields(dat[i]).at(0)), 15.0, 0.005) << "measurement " << i + 1;
+}
+
+// Continuous ECG measurements are offered in production mode only: the program is started so.
+class ReconvertActivityProductionTest : public ReconvertActivityTest {
+ protected:
+  void SetUp() override {
+    registry.WriteInteger("Mode", "M", kProductionModeValue);
+    ReconvertActivityTest::SetUp();
+  }
+  void TearDown() override {
+    ReconvertActivityTest::TearDown();
+    SetProgramProductionMode(false);
+  }
+};
+
+// A measurement every 20 s: three of interval type 1 (a sample and a heart record each), then
+// one continuous ECG block of interval type 2, which has no row. The continuous blocks are
+// measurements 5, 9, 13 and 17; the minutes (hh:mm:01 .. hh:mm+1:00) hold measurements 2-4,
+// 5-7, 8-10, 11-13, 14-16 and 17-19, and the first sample of each minute closes the one
+// before. A minute's variance and category belong on its last row in DAT as in ACT, whatever
+// continuous blocks came before.
+TEST_F(ReconvertActivityProductionTest, FirstGenerationHeartRateMinutesKeepTheirRowsAfterContinuousBlocks) {
+  const test::RecorderSetup r{.type = QBXUlvoHrtActivityNr, .firmware = 10, .serial = 322};
+  const auto record = [](int m) {
+    const int z = 1000 + 2 * (m % 4);
+    return std::vector<int>{0, 0, 0, 0, z & 0xFF, z >> 8, 0xD0, 72, 0x07};  // T 2000, heart rate 72
+  };
+  const std::vector<int> continuous{10, 20, 30, 40, 228, 45, 69, 67, 71, 45};  // a group, then "-ECG-"
+  std::vector<int> raw;
+  for (int m = 1; m <= 18; ++m) {
+    const std::vector<int> v = m % 4 == 1 && m > 1 ? continuous : record(m);
+    raw.insert(raw.end(), v.begin(), v.end());
+  }
+  ReconvertRaw(
+      r,
+      [](RegisterImage& rid) {
+        rid[67] = 20;  // interval type 1: 20 s, three measurements
+        rid.setWordAt(71, 3);
+        rid[73] = 0x05;  // interval type 2: continuous, 20 s, one measurement
+        rid[74] = 20;
+        rid.setWordAt(78, 1);
+        for (int step = 1; step <= 14; ++step) rid[114 + step] = step % 2 == 1 ? 1 : 2;
+      },
+      raw);
+  std::vector<int> blocks;  // the measurement numbers of the ECG samples
+  for (const std::string& line : test::DataLines(SequenceFile(".HAT"))) blocks.push_back(std::stoi(line));
+  ASSERT_EQ(blocks, (std::vector<int>{5, 5, 5, 5, 9, 9, 9, 9, 13, 13, 13, 13, 17, 17, 17, 17})) << Said();
+  const std::vector<std::string> dat = Values(SequenceFile(".DAT"));
+  const std::vector<std::string> act = Values(SequenceFile(".ACT"));
+  ASSERT_EQ(dat.size(), 14u);
+  ASSERT_EQ(act.size(), 14u);
+  // The measurement of each row, and the rows that close a minute with the rows of that minute.
+  const std::vector<int> measurement{1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 14, 15, 16, 18};
+  const std::vector<std::vector<std::size_t>> minutes{{1, 2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11, 12}};
+  std::vector<double> ea;
+  for (const std::string& row : dat) ea.push_back(std::stod(Fields(row).at(5)));
+  std::vector<double> variance(dat.size(), std::nan(""));
+  for (const auto& rows : minutes) {
+    double mean = 0, squares = 0;
+    for (std::size_t k : rows) mean += ea[k] / static_cast<double>(rows.size());
+    for (std::size_t k : rows) squares += (ea[k] - mean) * (ea[k] - mean);
+    variance[rows.back()] = squares / static_cast<double>(rows.size() - 1);
+  }
+  for (std::size_t i = 0; i < dat.size(); ++i) {
+    const std::vector<std::string> d = Fields(dat[i]), a = Fields(act[i]);
+    ASSERT_EQ(d.size(), 6u) << dat[i];
+    ASSERT_EQ(a.size(), 8u) << act[i];
+    const double v = variance[i];
+    const double category = v > 20000 ? 3 : v > 1000 ? 2 : v > 5 ? 1 : 0;
+    for (const auto& [var, cat] : {std::pair{d[3], d[4]}, std::pair{a[1], a[2]}}) {
+      if (std::isnan(v)) {
+        EXPECT_TRUE(std::isnan(NumberOrNan(var))) << "VAR of measurement " << measurement[i] << ": " << var;
+      } else {
+        EXPECT_NEAR(NumberOrNan(var), v, 1e-9 * v + 0.5) << "VAR of measurement " << measurement[i] << ": " << dat[i];
+        EXPECT_DOUBLE_EQ(NumberOrNan(cat), category) << "ACT of measurement " << measurement[i];
+      }
+    }
+  }
 }
 
 // The early firmware of the first-generation heart-rate activity recorder takes the one-second

@@ -41,11 +41,13 @@ void ActivityG1Measurements::SampleStep(PassIo& io, const AxisCounts& s, const T
   if (!io.InRange()) return;
   if (closed) {
     // The closed minute's variance and category go to its last rows, before the rows of this
-    // measurement let them go to their files.
+    // measurement let them go to their files. Its last DAT row is the last one so far, not the
+    // one the measurement number gives: a continuous ECG measurement has no row.
     const ActivityMinuteResult& m = minutes_->Result();
     const int datColumn = heart_ ? 3 : 1;
+    const int lastDatRow = Count(io, ConvFileKind::DAT) - 1;
     for (const auto& [kind, row, column] :
-         {std::tuple{ConvFileKind::DAT, m.indexDAT, datColumn}, {ConvFileKind::ACT, m.indexACT, 1}}) {
+         {std::tuple{ConvFileKind::DAT, lastDatRow, datColumn}, {ConvFileKind::ACT, m.indexACT, 1}}) {
       SetValue(io, kind, row, column, m.variance);
       SetValue(io, kind, row, column + 1, static_cast<double>(m.category));
     }
