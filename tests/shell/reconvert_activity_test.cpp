@@ -3,6 +3,7 @@
 // opens, and a record the interval settings do not describe is reported, not misread.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -304,37 +305,45 @@ class ReconvertActivityProductionTest : public ReconvertActivityTest {
     ReconvertActivityTest::TearDown();
     SetProgramProductionMode(false);
   }
+
+  // A first-generation heart-rate activity recorder measuring every 20 s: three measurements of
+  // interval type 1 (a sample and a heart record each, the sample's Z growing with `m` mod 4),
+  // then one continuous ECG block of interval type 2 (one group of five values and its end
+  // mark): the continuous blocks are measurements 5, 9, 13 and 17 of the 18 reconverted.
+  static constexpr std::array<int, 5> kEcgGroup{10, 20, 30, 40, 228};
+  void ReconvertWithContinuousBlocks() {
+    const test::RecorderSetup r{.type = QBXUlvoHrtActivityNr, .firmware = 10, .serial = 322};
+    const auto record = [](int m) {
+      const int z = 1000 + 2 * (m % 4);
+      return std::vector<int>{0, 0, 0, 0, z & 0xFF, z >> 8, 0xD0, 72, 0x07};  // T 2000, heart rate 72
+    };
+    std::vector<int> continuous(kEcgGroup.begin(), kEcgGroup.end());
+    continuous.insert(continuous.end(), {45, 69, 67, 71, 45});  // "-ECG-"
+    std::vector<int> raw;
+    for (int m = 1; m <= 18; ++m) {
+      const std::vector<int> v = m % 4 == 1 && m > 1 ? continuous : record(m);
+      raw.insert(raw.end(), v.begin(), v.end());
+    }
+    ReconvertRaw(
+        r,
+        [](RegisterImage& rid) {
+          rid[67] = 20;  // interval type 1: 20 s, three measurements
+          rid.setWordAt(71, 3);
+          rid[73] = 0x05;  // interval type 2: continuous, 20 s, one measurement
+          rid[74] = 20;
+          rid.setWordAt(78, 1);
+          for (int step = 1; step <= 14; ++step) rid[114 + step] = step % 2 == 1 ? 1 : 2;
+        },
+        raw);
+  }
 };
 
-// A measurement every 20 s: three of interval type 1 (a sample and a heart record each), then
-// one continuous ECG block of interval type 2, which has no row. The continuous blocks are
-// measurements 5, 9, 13 and 17; the minutes (hh:mm:01 .. hh:mm+1:00) hold measurements 2-4,
-// 5-7, 8-10, 11-13, 14-16 and 17-19, and the first sample of each minute closes the one
-// before. A minute's variance and category belong on its last row in DAT as in ACT, whatever
-// continuous blocks came before.
+// A continuous ECG measurement has no row. The minutes (hh:mm:01 .. hh:mm+1:00) hold
+// measurements 2-4, 5-7, 8-10, 11-13, 14-16 and 17-19, and the first sample of each minute
+// closes the one before. A minute's variance and category belong on its last row in DAT as in
+// ACT, whatever continuous blocks came before.
 TEST_F(ReconvertActivityProductionTest, FirstGenerationHeartRateMinutesKeepTheirRowsAfterContinuousBlocks) {
-  const test::RecorderSetup r{.type = QBXUlvoHrtActivityNr, .firmware = 10, .serial = 322};
-  const auto record = [](int m) {
-    const int z = 1000 + 2 * (m % 4);
-    return std::vector<int>{0, 0, 0, 0, z & 0xFF, z >> 8, 0xD0, 72, 0x07};  // T 2000, heart rate 72
-  };
-  const std::vector<int> continuous{10, 20, 30, 40, 228, 45, 69, 67, 71, 45};  // a group, then "-ECG-"
-  std::vector<int> raw;
-  for (int m = 1; m <= 18; ++m) {
-    const std::vector<int> v = m % 4 == 1 && m > 1 ? continuous : record(m);
-    raw.insert(raw.end(), v.begin(), v.end());
-  }
-  ReconvertRaw(
-      r,
-      [](RegisterImage& rid) {
-        rid[67] = 20;  // interval type 1: 20 s, three measurements
-        rid.setWordAt(71, 3);
-        rid[73] = 0x05;  // interval type 2: continuous, 20 s, one measurement
-        rid[74] = 20;
-        rid.setWordAt(78, 1);
-        for (int step = 1; step <= 14; ++step) rid[114 + step] = step % 2 == 1 ? 1 : 2;
-      },
-      raw);
+  ReconvertWithContinuousBlocks();
   std::vector<int> blocks;  // the measurement numbers of the ECG samples
   for (const std::string& line : test::DataLines(SequenceFile(".HAT"))) blocks.push_back(std::stoi(line));
   ASSERT_EQ(blocks, (std::vector<int>{5, 5, 5, 5, 9, 9, 9, 9, 13, 13, 13, 13, 17, 17, 17, 17})) << Said();
@@ -368,6 +377,18 @@ TEST_F(ReconvertActivityProductionTest, FirstGenerationHeartRateMinutesKeepTheir
         EXPECT_DOUBLE_EQ(NumberOrNan(cat), category) << "ACT of measurement " << measurement[i];
       }
     }
+  }
+}
+
+// The raw-data echo shows every value of a continuous ECG block: the values of its unfinished
+// last line (here its only group) follow its frame, before the next record's values.
+TEST_F(ReconvertActivityProductionTest, FirstGenerationHeartRateEchoesTheWholeContinuousBlock) {
+  ReconvertWithContinuousBlocks();
+  const std::string dac = Text(SequenceFile(".DAC"));
+  for (int m : {5, 9, 13, 17}) {
+    std::string block = "\r\n  Continuous-" + std::to_string(m) + " ---------------\r\n----------------------\r\n";
+    for (int v : kEcgGroup) block += (v < 100 ? "  " : " ") + std::to_string(v);
+    EXPECT_NE(dac.find(block), std::string::npos) << "measurement " << m << ":\n" << dac;
   }
 }
 

@@ -49,6 +49,9 @@ class HeartActivityG1Decoder : public RecordDecoder {
     if (slot[kSlotContinuous] != 0) {
       io.Next(true);
       io.heart->ecg->WriteEcgContinuousBlock(io.gMeasNr, io.clock);
+      // The values of the block's unfinished last line follow its frame; the next record's
+      // echo would replace them.
+      io.dac.WriteRawEcho(io.gMeasNr);
       return true;
     }
     const int n = slot[kSlotCount];
