@@ -8,6 +8,9 @@ namespace velmora {
 
 void ApplyDatFormatSettings(const FormatSettings& regional, DatFileFormat& settings) {
   settings.gDatDateSeparator = settings.gDatDateSepChoice == 1 ? '/' : settings.gDatDateSepChoice == 2 ? '-' : '.';
+  // A date of points takes a colon between the time's fields, so that date and time are told
+  // apart: the choice itself falls back to the colon, which the files' headers then declare.
+  if (settings.gDatDateSeparator == '.') settings.gDatTimeSepChoice = 0;
   settings.gDatTimeSeparator = settings.gDatTimeSepChoice == 1 ? '.' : ':';
   if (settings.gDatFieldSepChoice == 1) {
     settings.gDatFieldSeparator = ' ';

@@ -99,6 +99,11 @@ TEST_F(RecorderRuleState, DataFileFormatFromTheChoices) {
   EXPECT_EQ(dat.gDatFieldSeparator, '\t');
   EXPECT_TRUE(dat.gDatDateTimeTogether == 0);  // date and time in one field
   EXPECT_EQ(dat.gDatDateSeparator, '.');
+  // Beside a date of points the time takes a colon, the point chosen or not: the conversion
+  // writes it so, and the files are read back with these settings.
+  EXPECT_EQ(dat.gDatTimeSepChoice, 0);
+  EXPECT_EQ(dat.gDatTimeSeparator, ':');
+  EXPECT_EQ(dat.gDatFormatSettings.longTimeFormat, "hh:mm:ss");
 }
 
 TEST_F(RecorderRuleState, CalculatorInputsOfAConnectedRecorder) {

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "main_window_fixture.h"
 #include "modal_answer.h"
 #include "qt_app.h"
+#include "shell/ui/dat_format_form.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -157,6 +159,54 @@ TEST_F(ConvertTiltTest, AQbxTiltReconversionConvertsItsAngles) {
       << said;
   EXPECT_EQ(Values(SequenceFile(".TNR")).size(), 2u);
   EXPECT_EQ(Values(SequenceFile(".ACT")).size(), 2u);
+}
+
+// The user chooses dotted dates and dotted times for the data files of a magnetic recorder. A
+// dotted date takes a colon between the time's fields: each reconversion, also the one after the
+// program has shown the data file of the first, writes its times with colons and declares the
+// colon in its headers, the .MNR file by the choice number (0), the 90-degree tilt file by the
+// character, so that every reader of the files takes them as written.
+TEST_F(ConvertTiltTest, ADottedDateTakesColonsInTheHeadersAndRowsOfEveryReconversion) {
+  const test::RecorderSetup r{.type = QbxMagneticNr, .firmware = 8, .serial = 160};
+  const std::string first = Reconvert(r, {220, 232, 53, 208, 7, 208, 7, 196, 9, 0x20, 0x4E, 0x20, 0x4E, 0x20, 0x4E});
+  ASSERT_EQ(Values(SequenceFile(".MNR")).size(), 1u) << first;
+  test::WhenShown<TDatDefForm>([](TDatDefForm& form) {
+    form.dmyRbtn->click();
+    form.DSbox->SetItemIndex(0);  // Dot (.)
+    form.TDotRbtn->click();
+    form.DTB1->click();  // joined date and time
+    form.FtabRbtn->click();
+    form.Drbtn->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsDataFileFormat)->trigger();
+
+  // The measurement number, "dd.mm.yy hh:mm:ss", then the values.
+  const std::regex dottedRow(R"(1\t\d\d\.\d\d\.\d\d \d\d:\d\d:\d\d(\t[^\t]+)+)");
+  const auto lastRow = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string row;
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] != '#') row = line;
+    if (!row.empty() && row.back() == '\r') row.pop_back();
+    return row;
+  };
+  for (int run = 1; run <= 2; ++run) {
+    const std::string said = ReconvertAgain();
+    const std::vector<std::string> mnr = HeaderLines(SequenceFile(".MNR"));
+    const std::vector<std::string> a90 = HeaderLines(SequenceFile(".A90"));
+    ASSERT_GE(mnr.size(), 9u) << "run " << run << "\n" << said;
+    ASSERT_GE(a90.size(), 9u) << "run " << run << "\n" << said;
+    EXPECT_EQ(mnr[6], "#6\tDecimal point:\t1") << "run " << run;
+    EXPECT_EQ(mnr[7], "#7\tDate def.:\t0\t0") << "run " << run;
+    EXPECT_EQ(mnr[8], "#8\tTime def.:\t0") << "run " << run;
+    EXPECT_EQ(a90[7], "#7\tDate def.:\t.") << "run " << run;
+    EXPECT_EQ(a90[8], "#8\tTime def.:\t:") << "run " << run;
+    for (const char* extension : {".MNR", ".A90"}) {
+      const std::string row = lastRow(SequenceFile(extension));
+      EXPECT_TRUE(std::regex_match(row, dottedRow)) << "run " << run << " " << extension << ": " << row;
+    }
+  }
 }
 
 // A QBX tilt's raw data of garbage lines only: no measurement is valid, so the conversion

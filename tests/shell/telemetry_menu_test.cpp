@@ -687,13 +687,15 @@ TEST_F(AfterTestMenuTest, TiltAndTagAfterTestsReadTheDataFilesAsTheProgramWrites
 }
 
 // Data files written after the user chose in Settings > Data File Format the date and time
-// in fields of their own, the month first and a point for decimals are read that way too.
+// in fields of their own, the month first and a point for decimals are read that way too. The
+// point chosen for times stands beside a date of points as a colon, as the conversion writes it.
 TEST_F(AfterTestMenuTest, TheTiltAfterTestFollowsTheDataFileFormatTheUserChose) {
   window->mainForm()->SelectRecorderType(TarvikTiltNr, false);
   test::WhenShown<TDatDefForm>([](TDatDefForm& form) {
     form.TDB2->click();
     form.mdyRbtn->click();
     form.Drbtn->click();
+    form.TDotRbtn->click();
     form.OKBtn->click();
   });
   window->action(MenuId::SettingsDataFileFormat)->trigger();
