@@ -171,6 +171,39 @@ TEST_F(MainWindowArgosControllerTest, DisengageStopsARunningCommandAndTheChipIsP
   EXPECT_TRUE(frame->Worker().IsDone());
 }
 
+// A message the radio signals but the tag cannot hand over is one "Failed" packet line; the
+// receive round that met it did not time out.
+TEST_F(MainWindowArgosControllerTest, AReceivedMessageThatCannotBeReadIsReportedAsFailedNotAsATimeout) {
+  TArgosControllerFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  {
+    std::lock_guard lock(tag->lock());
+    tag->refused.insert(hessal::kReadRxBuffer);
+  }
+  tag->QueueInterruptLines({1});  // line 1 at the first poll: a message is there
+  // The second round's Set1MesRx: the first round and its report lines are done.
+  recorder->hold.BeforeAnswerTo(hessal::kSet1MesRx, 2);
+  frame->Button("ReceiveDataBtn")->click();
+  ASSERT_TRUE(recorder->hold.WaitHolding());
+  const auto roundsBegun = [&] {
+    const QStringList steps = frame->StepLines();
+    return int(std::count_if(steps.begin(), steps.end(),
+                             [](const QString& line) { return line.trimmed() == QStringLiteral("Set1MesRx"); }));
+  };
+  // The window shows the step log and the buffer messages that came before it together.
+  ASSERT_TRUE(ServeUntil([&] { return roundsBegun() == 2; }));
+  QStringList packets;
+  for (const QString& line : frame->BufferLines())
+    if (line.contains(QStringLiteral("\tPacket Receive\t"))) packets.append(line);
+  ASSERT_EQ(packets.size(), 1) << packets.join('\n').toStdString();
+  EXPECT_TRUE(packets[0].endsWith(QStringLiteral("\tPacket Receive\t010200\t\tFailed"))) << packets[0].toStdString();
+
+  QPushButton* disengage = frame->Button("DisengageBtn");
+  disengage->click();
+  recorder->hold.Release();
+  ASSERT_TRUE(ServeUntil([&] { return disengage->isEnabled() && frame->Worker().IsDone(); }));
+}
+
 TEST_F(MainWindowArgosControllerTest, EngageRestartsTheChipAndGivesTheButtonBack) {
   TArgosControllerFrame* frame = Open();
   ASSERT_NE(frame, nullptr);
