@@ -26,6 +26,7 @@
 #include "core/format_settings.h"
 #include "core/global_variables.h"
 #include "core/logger_type.h"
+#include "devices/sat_tag_firmware.h"
 #include "devices/sat_tag_radio.h"
 #include "link/packet_layout.h"
 #include "link/retrieval_inputs.h"
@@ -202,6 +203,35 @@ TEST_F(MainWindowArgosControllerTest, AReceivedMessageThatCannotBeReadIsReported
   disengage->click();
   recorder->hold.Release();
   ASSERT_TRUE(ServeUntil([&] { return disengage->isEnabled() && frame->Worker().IsDone(); }));
+}
+
+// A chip start writes the program header that the firmware files give. Without one of the
+// memory files it says which and leaves the header the tag holds as it was.
+TEST_F(MainWindowArgosControllerTest, AChipStartWithoutAMemoryFileLeavesTheTagsHeaderAlone) {
+  const fs::path dir = window->mainForm()->Dir;
+  fs::create_directories(dir / "Artic");
+  std::ofstream(ArticFiles::Pmem(dir)) << "@P 0000 000102030405060708090A0B0C0D0E0F\n";
+  std::ofstream(ArticFiles::Ymem(dir)) << "@Y 0000 0A0B\n";
+  std::ofstream(ArticFiles::Notes(dir)) << "ARTIC_0v105_\nCRC checksum values:\n-\n-\nP 0x0A0B0C\nX 1\nY 2\nend\n";
+  // The header of the program the tag's flash holds: 300 + 100 + 50 bytes.
+  const std::vector<std::uint8_t> stored{0x2C, 0x01, 0x64, 0x00, 0x32, 0x00};
+  {
+    TPtHessal driver(*window->linkSession(), CurrentLayoutRecorder(false), dir);
+    ASSERT_TRUE(driver.WriteArticProgramHeaderToLogger(stored));
+  }
+  TArgosControllerFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  // Artic Chip Power On starts it the first way; Engage R2 powers it off and starts it the second.
+  Click(frame, "ArticChipPowerOnBtn");
+  QPushButton* engage = frame->Button("EngageBtn");
+  frame->Button("EngageR2Btn")->click();
+  ASSERT_TRUE(ServeUntil([&] { return engage->isEnabled() && frame->Worker().IsDone(); }));
+  const QStringList steps = frame->StepLines();
+  EXPECT_TRUE(steps.contains("StartArticR1") && steps.contains("StartArticR2")) << steps.join('\n').toStdString();
+  EXPECT_EQ(tag->Header(), stored);
+  const QString missing =
+      QString::fromStdString("The radio program file " + ArticFiles::Xmem(dir).string() + " is missing");
+  EXPECT_EQ(steps.count(missing), 2) << steps.join('\n').toStdString();
 }
 
 TEST_F(MainWindowArgosControllerTest, EngageRestartsTheChipAndGivesTheButtonBack) {
