@@ -15,7 +15,9 @@ constexpr std::uint16_t kDetectionPolls = 70;
 
 }  // namespace
 
-ArticProgramImage TPtHessalAdvanced::LoadArticProgramToBuffer() { return LoadArticProgramImage(programFolder_); }
+// A missing or damaged memory file would give a header of the wrong sizes, which would
+// replace the sound one the tag holds: the start refuses it before it talks to the tag.
+ArticProgramImage TPtHessalAdvanced::LoadArticProgramToBuffer() { return LoadArticStartImage(programFolder_); }
 
 bool TPtHessalAdvanced::WriteArticProgramHeaderToLoggerAndVerify(std::span<const std::uint8_t> header) {
   if (!WriteArticProgramHeaderToLogger(header)) return false;

@@ -17,7 +17,8 @@ class TPtHessalAdvanced : public TPtHessalBasic {
 
   const std::filesystem::path& programFolder() const { return programFolder_; }
 
-  // The program image from the firmware files of the program folder.
+  // The program image from the firmware files of the program folder; throws when a memory
+  // file is missing or damaged.
   ArticProgramImage LoadArticProgramToBuffer();
   // Writes the header (code 101), reads it back (code 102) and compares.
   bool WriteArticProgramHeaderToLoggerAndVerify(std::span<const std::uint8_t> header);

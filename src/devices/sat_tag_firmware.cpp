@@ -160,6 +160,16 @@ ArticProgramImage LoadArticProgramImage(const std::filesystem::path& dir) {
                                 ReadArticFile(ArticFiles::Ymem(dir)), std::move(crc), major, minor);
 }
 
+ArticProgramImage LoadArticStartImage(const std::filesystem::path& dir) {
+  auto pmem = ReadMemoryFile(ArticFiles::Pmem(dir), true);
+  auto xmem = ReadMemoryFile(ArticFiles::Xmem(dir), true);
+  auto ymem = ReadMemoryFile(ArticFiles::Ymem(dir), true);
+  std::vector<std::uint8_t> crc;
+  std::uint8_t major = 255, minor = 255;
+  ReadArticReleaseNotes(ArticFiles::Notes(dir), crc, major, minor);
+  return BuildArticProgramImage(pmem, xmem, ymem, std::move(crc), major, minor);
+}
+
 ArticProgramImage LoadValidatedArticProgramImage(const std::filesystem::path& dir) {
   const auto pmem = ReadMemoryFile(ArticFiles::Pmem(dir), true);
   const auto xmem = ReadMemoryFile(ArticFiles::Xmem(dir), true);

@@ -50,6 +50,12 @@ ArticProgramImage BuildArticProgramImage(const std::vector<std::uint8_t>& pmem, 
 // The image as the files in `dir` give it, read leniently.
 ArticProgramImage LoadArticProgramImage(const std::filesystem::path& dir);
 
+// The image whose header a chip start writes into the tag: the memory files as strictly as
+// for a flash write (the header must describe the program the flash holds), the release
+// notes as read leniently (their checksum may be absent). Throws with the reason before
+// anything is sent to the tag.
+ArticProgramImage LoadArticStartImage(const std::filesystem::path& dir);
+
 // The image for a flash write: every memory file present and not empty, every pair of
 // every line hexadecimal, every part within 65,535 bytes, the release notes with a
 // complete checksum block whose three values fit 24 bits. Anything else throws with the

@@ -138,14 +138,15 @@ bool TPtHessal::TransmitDataToArgos_helper() {
   });
 }
 
-// A message that could not be read from the radio is no message: the loop fails.
+// The loop fails only when no message came in time: a message that came but could not be
+// read is reported by the read itself, not as a time-out.
 bool TPtHessal::ReceiveDataFromSatellite_loop(std::uint16_t delaySeconds) {
   return Step("ReceiveDataFromSatellite_loop", [&] {
     bool r = ReadIntLines(delaySeconds, false);
     ReadINTReg();
     WaitOrAbort(100);
     if (r && IsInterruptLineOn(1))
-      r = ReadRxBuffer();
+      ReadRxBuffer();
     else
       r = false;
     if (ClearArticInterruptLines()) WaitOrAbort(5000);

@@ -135,7 +135,7 @@ TEST_F(SatTagRadioTest, ATransmissionWaitsForItsAcknowledgement) {
   EXPECT_EQ(tag.Written(103), Bytes{0}) << "the standard package with its counter";
 }
 
-TEST_F(SatTagRadioTest, AReceiveLoopWhoseMessageCannotBeReadFails) {
+TEST_F(SatTagRadioTest, AReceiveLoopFailsOnlyWhenNoMessageCame) {
   tag.QueueInterruptLines({1});
   tag.QueueRxMessage(Message(56, 18, 2, {}));
   EXPECT_TRUE(driver.ReceiveDataFromSatellite_loop(3));
@@ -143,7 +143,8 @@ TEST_F(SatTagRadioTest, AReceiveLoopWhoseMessageCannotBeReadFails) {
 
   tag.QueueInterruptLines({1});
   tag.refused.insert(63);
-  EXPECT_FALSE(driver.ReceiveDataFromSatellite_loop(3));
+  EXPECT_TRUE(driver.ReceiveDataFromSatellite_loop(3)) << "a message came; its read failed on its own";
+  EXPECT_EQ(Served(63), 2);
   EXPECT_FALSE(driver.ReceiveDataFromSatellite_loop(1)) << "no line 1: a time-out";
 }
 

@@ -26,6 +26,7 @@
 #include "core/format_settings.h"
 #include "core/global_variables.h"
 #include "core/logger_type.h"
+#include "devices/sat_tag_firmware.h"
 #include "devices/sat_tag_radio.h"
 #include "link/packet_layout.h"
 #include "link/retrieval_inputs.h"
@@ -169,6 +170,68 @@ TEST_F(MainWindowArgosControllerTest, DisengageStopsARunningCommandAndTheChipIsP
   EXPECT_EQ(lines.value(off + 1), "True") << "the stopped driver runs the next command";
   EXPECT_EQ(lines.mid(int(lines.lastIndexOf("ReadINTReg")), 2), (QStringList{"ReadINTReg", "True"}));
   EXPECT_TRUE(frame->Worker().IsDone());
+}
+
+// A message the radio signals but the tag cannot hand over is one "Failed" packet line; the
+// receive round that met it did not time out.
+TEST_F(MainWindowArgosControllerTest, AReceivedMessageThatCannotBeReadIsReportedAsFailedNotAsATimeout) {
+  TArgosControllerFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  {
+    std::lock_guard lock(tag->lock());
+    tag->refused.insert(hessal::kReadRxBuffer);
+  }
+  tag->QueueInterruptLines({1});  // line 1 at the first poll: a message is there
+  // The second round's Set1MesRx: the first round and its report lines are done.
+  recorder->hold.BeforeAnswerTo(hessal::kSet1MesRx, 2);
+  frame->Button("ReceiveDataBtn")->click();
+  ASSERT_TRUE(recorder->hold.WaitHolding());
+  const auto roundsBegun = [&] {
+    const QStringList steps = frame->StepLines();
+    return int(std::count_if(steps.begin(), steps.end(),
+                             [](const QString& line) { return line.trimmed() == QStringLiteral("Set1MesRx"); }));
+  };
+  // The window shows the step log and the buffer messages that came before it together.
+  ASSERT_TRUE(ServeUntil([&] { return roundsBegun() == 2; }));
+  QStringList packets;
+  for (const QString& line : frame->BufferLines())
+    if (line.contains(QStringLiteral("\tPacket Receive\t"))) packets.append(line);
+  ASSERT_EQ(packets.size(), 1) << packets.join('\n').toStdString();
+  EXPECT_TRUE(packets[0].endsWith(QStringLiteral("\tPacket Receive\t010200\t\tFailed"))) << packets[0].toStdString();
+
+  QPushButton* disengage = frame->Button("DisengageBtn");
+  disengage->click();
+  recorder->hold.Release();
+  ASSERT_TRUE(ServeUntil([&] { return disengage->isEnabled() && frame->Worker().IsDone(); }));
+}
+
+// A chip start writes the program header that the firmware files give. Without one of the
+// memory files it says which and leaves the header the tag holds as it was.
+TEST_F(MainWindowArgosControllerTest, AChipStartWithoutAMemoryFileLeavesTheTagsHeaderAlone) {
+  const fs::path dir = window->mainForm()->Dir;
+  fs::create_directories(dir / "Artic");
+  std::ofstream(ArticFiles::Pmem(dir)) << "@P 0000 000102030405060708090A0B0C0D0E0F\n";
+  std::ofstream(ArticFiles::Ymem(dir)) << "@Y 0000 0A0B\n";
+  std::ofstream(ArticFiles::Notes(dir)) << "ARTIC_0v105_\nCRC checksum values:\n-\n-\nP 0x0A0B0C\nX 1\nY 2\nend\n";
+  // The header of the program the tag's flash holds: 300 + 100 + 50 bytes.
+  const std::vector<std::uint8_t> stored{0x2C, 0x01, 0x64, 0x00, 0x32, 0x00};
+  {
+    TPtHessal driver(*window->linkSession(), CurrentLayoutRecorder(false), dir);
+    ASSERT_TRUE(driver.WriteArticProgramHeaderToLogger(stored));
+  }
+  TArgosControllerFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  // Artic Chip Power On starts it the first way; Engage R2 powers it off and starts it the second.
+  Click(frame, "ArticChipPowerOnBtn");
+  QPushButton* engage = frame->Button("EngageBtn");
+  frame->Button("EngageR2Btn")->click();
+  ASSERT_TRUE(ServeUntil([&] { return engage->isEnabled() && frame->Worker().IsDone(); }));
+  const QStringList steps = frame->StepLines();
+  EXPECT_TRUE(steps.contains("StartArticR1") && steps.contains("StartArticR2")) << steps.join('\n').toStdString();
+  EXPECT_EQ(tag->Header(), stored);
+  const QString missing =
+      QString::fromStdString("The radio program file " + ArticFiles::Xmem(dir).string() + " is missing");
+  EXPECT_EQ(steps.count(missing), 2) << steps.join('\n').toStdString();
 }
 
 TEST_F(MainWindowArgosControllerTest, EngageRestartsTheChipAndGivesTheButtonBack) {

@@ -4,10 +4,11 @@
 
 namespace velmora::sim {
 
-void SimHold::BeforeAnswerTo(std::uint8_t command) {
+void SimHold::BeforeAnswerTo(std::uint8_t command, int nth) {
   std::lock_guard lock(mutex_);
   armed_ = Armed::Command;
   at_ = command;
+  passes_ = nth > 1 ? nth - 1 : 0;
   released_ = false;
 }
 
@@ -52,6 +53,10 @@ void SimHold::Shutdown() {
 bool SimHold::AtCommand(std::uint8_t command) {
   std::unique_lock lock(mutex_);
   if (armed_ != Armed::Command || at_ != command) return true;
+  if (passes_ > 0) {
+    --passes_;
+    return true;
+  }
   return hold(lock);
 }
 

@@ -11,8 +11,9 @@ namespace velmora::sim {
 
 class SimHold {
  public:
-  // Arms the hold before the recorder's first answer to `command`.
-  void BeforeAnswerTo(std::uint8_t command);
+  // Arms the hold before the recorder's `nth` answer to `command` from now on (the first by
+  // default), for a step a sequence reaches only after the same command came earlier.
+  void BeforeAnswerTo(std::uint8_t command, int nth = 1);
   // Arms the hold before the packet after packet `packet` of a memory transfer.
   void AfterPacket(std::int64_t packet);
   // Arms the hold inside an answer sent as one stream (the raw memory dump): its first
@@ -45,6 +46,7 @@ class SimHold {
   mutable std::condition_variable changed_;
   Armed armed_ = Armed::No;
   std::int64_t at_ = 0;
+  int passes_ = 0;  // answers to the armed command that still go out before the hold
   bool holding_ = false;
   bool released_ = false;
   bool answer_ = true;
