@@ -161,4 +161,35 @@ TEST_F(GoldenConversionTest, TheGeomagneticFieldColumnCarriesTheCalibratedFieldL
   EXPECT_EQ(fields[9], "5000.0");
 }
 
+// The magnetic recorder's field column takes the field to the nearest whole nT, halves to the
+// even neighbour. Spans of 4 counts make one count half a unit, so a U offset of 3 counts gives a
+// field of 1.5 × 52379 = 78568.5 nT and 1 count 0.5 × 52379 = 26189.5 nT; with the newer layout
+// the calibration field of the image, 50001 nT, gives 0.5 × 50001 = 25000.5 nT.
+TEST_F(GoldenConversionTest, TheMagneticFieldColumnRoundsHalvesToEven) {
+  struct Case {
+    bool newLayout;
+    uint8_t uLow;  // U = 0x4E00 + uLow around the midpoint 20000 (0x4E20)
+    const char* field;
+    const char* name;
+  };
+  for (const Case& c : {Case{false, 0x23, "78568.0", "J162"}, Case{false, 0x21, "26190.0", "J163"},
+                        Case{true, 0x21, "25000.0", "J164"}}) {
+    SCOPED_TRACE(c.field);
+    ConversionJob job = Model16(Job(16, 8, 162, c.name));
+    CompassConversionSettings& m = job.compass;
+    m.gCalUSpan = m.gCalVSpan = m.gCalWSpan = 4;
+    m.gMagneticNewLayout = c.newLayout;
+    m.gMagCorrOn = false;
+    PutWord(job.recorder.mid, 510, 50001);
+    const std::vector<std::string> dat = ConvertedRows(
+        job, dir, c.name, {220, 232, 53, 208, 7, 208, 7, 196, 9, c.uLow, 0x4E, 0x20, 0x4E, 0x20, 0x4E}, ".DAT");
+    ASSERT_EQ(dat.size(), 1u);
+    std::vector<std::string> fields;
+    std::stringstream row(dat[0]);
+    for (std::string f; std::getline(row, f, '\t');) fields.push_back(f);
+    ASSERT_GE(fields.size(), 10u);
+    EXPECT_EQ(fields[9], c.field);
+  }
+}
+
 }  // namespace

@@ -46,16 +46,20 @@ class ConvertTiltTest : public ::testing::Test, protected test::ConnectingMainWi
   // them; the message boxes shown, if any.
   // With `sequence`, the sequence's register image an earlier retrieval left beside the raw
   // values (read when the recorder connects again).
+  // With `recorder`, changes to the register image the simulated recorder holds.
   std::string Reconvert(const test::RecorderSetup& r, const std::vector<int>& raw,
-                        const std::function<void(RegisterImage&)>& sequence = nullptr) {
+                        const std::function<void(RegisterImage&)>& sequence = nullptr,
+                        const std::function<void(RegisterImage&)>& recorder = nullptr) {
     std::string text;
     for (int value : raw) text += std::to_string(value) + "\r\n";
-    return ReconvertText(r, text, sequence);
+    return ReconvertText(r, text, sequence, recorder);
   }
   // As Reconvert, with the raw data file's text as it is.
   std::string ReconvertText(const test::RecorderSetup& r, const std::string& rawText,
-                            const std::function<void(RegisterImage&)>& sequence = nullptr) {
+                            const std::function<void(RegisterImage&)>& sequence = nullptr,
+                            const std::function<void(RegisterImage&)>& recorder = nullptr) {
     RegisterImage rid = test::RidFor(r);
+    if (recorder) recorder(rid);
     test::SealSettings(rid, r);
     std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam, 0);
     ConnectingMainWindow::StartRecorder(r, rid, ram);
@@ -263,6 +267,25 @@ TEST_F(ConvertTiltTest, AMagneticReconversionWritesTheMagneticFiles) {
     EXPECT_EQ(header[4], "#4\tChannels:\t6") << extension;
     EXPECT_EQ(header[3], "#3\tColumns:\t8") << extension;
   }
+}
+
+// The magnetic recorder's field column takes the field to the nearest whole nT, halves to the
+// even neighbour. The recorder's magnetometer ranges 19998..20002 give every axis the midpoint
+// 20000 and the span 4, so a count is half a unit: U 20003 is 1.5 units, and without the newer
+// layout (firmware 4) the field is 1.5 x 52379 = 78568.5 nT, written as 78568 (with the
+// data files' decimal comma and the column's one decimal).
+TEST_F(ConvertTiltTest, TheMagneticFieldColumnRoundsAHalfToTheEvenNeighbour) {
+  const test::RecorderSetup r{.type = QbxMagneticNr, .firmware = 4, .serial = 162};
+  const auto ranges = [](RegisterImage& rid) {
+    for (int axis = 0; axis < 3; ++axis) {
+      rid.setWordAt(static_cast<std::size_t>(344 + 4 * axis), 19998);
+      rid.setWordAt(static_cast<std::size_t>(346 + 4 * axis), 20002);
+    }
+  };
+  // Temperature and pressure, the accelerometer, then U 20003, V 20000 and W 20000.
+  const std::vector<int> raw{220, 232, 53, 208, 7, 208, 7, 196, 9, 0x23, 0x4E, 0x20, 0x4E, 0x20, 0x4E};
+  const std::string said = Reconvert(r, raw, nullptr, ranges);
+  EXPECT_EQ(Column(SequenceFile(".DAT"), 9), std::vector<std::string>{"78568,0"}) << said;
 }
 
 // A magnetic recorder of the newer layout corrects its magnetometer midpoints with the

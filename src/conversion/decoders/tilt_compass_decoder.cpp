@@ -16,6 +16,7 @@
 #include "conversion/decoders/tilt_sample_step.h"
 #include "conversion/temperature_pressure.h"
 #include "core/recorder_families.h"
+#include "core/rounding.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
@@ -227,9 +228,9 @@ class TiltCompassDecoder : public RecordDecoder {
   std::array<double, 11> MagnetometerDat(const PassIo& io, const TpValues& tp) const {
     double angleX = tilt_.AngleX, angleZ = tilt_.AngleZ;
     if (io.job.gSwapXZ) std::swap(angleX, angleZ);
-    // The geomagnetic recorder's field is the length of its three calibrated field values.
-    const double field = type_ == 17 ? std::round(static_cast<double>(mag_out_.fieldValues[3]))
-                                     : std::round(static_cast<double>(field_));
+    // The geomagnetic recorder's field is the length of its three calibrated field values. Like
+    // every count, the field goes to the nearest whole nT with halves to the even neighbour.
+    const double field = static_cast<double>(Round(type_ == 17 ? mag_out_.fieldValues[3] : field_));
     return {tp.t,
             tp.p,
             angleX,
