@@ -136,6 +136,7 @@ BootLoaderOutcome BootLoader::LoadFirmware(const std::filesystem::path& firmware
     source = ReadFirmwareFile(firmware);
   } catch (const FirmwareFileError& e) {
     Fail("HEX-> Flash", e.what());
+    view.Close();  // nothing ran that the window could show
     return BootLoaderOutcome::Stopped;
   }
 
@@ -143,6 +144,7 @@ BootLoaderOutcome BootLoader::LoadFirmware(const std::filesystem::path& firmware
   for (int i = 1; i <= kEraseKeyLength; ++i) link_.gIoBuffer[std::size_t(i)] = std::uint8_t(i - 1);
   if (!link_.SendCommandEchoedData(kEraseFlash, kEraseKeyLength, 1, true)) {
     Fail("Erase", "Failed");
+    view.Close();
     return BootLoaderOutcome::Stopped;
   }
   view.SetValue(BootLoaderView::Value::FlashErase, "OK");
@@ -177,12 +179,13 @@ BootLoaderOutcome BootLoader::LoadFirmware(const std::filesystem::path& firmware
   link_.gDelay.Delay(kBootPause);
 
   std::copy(registers.begin(), registers.end(), link_.gIoBuffer.begin() + 1);
-  if (!link_.SendCommandAckedData(kWriteRegisters, int(registers.size()), 1)) {
+  const bool written = link_.SendCommandAckedData(kWriteRegisters, int(registers.size()), 1);
+  if (written)
+    ShowMessageBox("BootLoader", "Ended", MB_ICONINFORMATION | MB_SETFOREGROUND);
+  else
     Fail("IND->PTH", "Do backup");
-    return BootLoaderOutcome::Stopped;
-  }
-  ShowMessageBox("BootLoader", "Ended", MB_ICONINFORMATION | MB_SETFOREGROUND);
-  return BootLoaderOutcome::Ended;
+  view.Close();
+  return written ? BootLoaderOutcome::Ended : BootLoaderOutcome::Stopped;
 }
 
 }  // namespace velmora

@@ -36,6 +36,9 @@ class BootLoaderView {
   virtual ~BootLoaderView() = default;
   virtual void SetCaption(std::string_view caption) = 0;
   virtual void SetValue(Value value, std::string_view text) = 0;
+  // The run is over and the window goes. After a failed transfer it is not called: the window
+  // stays up showing the record the run stopped at, and the next run takes it over.
+  virtual void Close() = 0;
 };
 
 // How a firmware run ended. A failed transfer phase (records sent or read back, boot mode

@@ -47,6 +47,8 @@ void TBLForm::Free() {
   delete Instance().data();
 }
 
+void TBLForm::Close() { Free(); }
+
 void TBLForm::SetCaption(std::string_view caption) {
   setWindowTitle(Q(caption));
   repaint();

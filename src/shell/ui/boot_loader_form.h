@@ -21,6 +21,8 @@ class TBLForm : public QWidget, public BootLoaderView {
 
   void SetCaption(std::string_view caption) override;
   void SetValue(Value value, std::string_view text) override;
+  // Frees the window: nothing of it may be touched afterwards.
+  void Close() override;
   QString ValueText(Value value) const;
 
  private:

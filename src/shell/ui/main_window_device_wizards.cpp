@@ -99,7 +99,6 @@ TWizardActionResult MainWindow::NewFirmwareStep() {
   BootLoader loader(*linkSession_, int(CurrentLogger().TypeNr()));
   const BootLoaderOutcome outcome =
       loader.LoadFirmware(firmware, readBack, session_.gSettingsImage.registers().first(count), TBLForm::Execute());
-  TBLForm::Free();
   // A failed transfer has been told; the wizard still offers the next tag.
   return Result(outcome != BootLoaderOutcome::Stopped);
 }

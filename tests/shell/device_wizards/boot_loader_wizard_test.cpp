@@ -59,7 +59,10 @@ class BootLoaderWizardTest : public ::testing::Test, protected test::DeviceWizar
     window->mainForm()->typeIni.gAutoDataRetrieve = 1;
     WriteUtf16(window->mainForm()->Dir / "PTH.hex", kFirmwareText);
   }
-  void TearDown() override { TearDownDeviceWindow(); }
+  void TearDown() override {
+    TBLForm::Free();  // a window a failed run left up
+    TearDownDeviceWindow();
+  }
 
   void RunWizard() {
     ConnectFromMenu();
@@ -137,13 +140,15 @@ TEST_F(BootLoaderWizardTest, ResentRecordsAndReadBackRecordsAreTakenOnceIntact) 
 
 // Each failure is told in its box and leaves the link at the tag's own rate. A failed transfer
 // (a record refused, the read-back) ends the step and the wizard goes on to "Repeat Wizard";
-// a refused boot connection or firmware file stops it.
+// a refused boot connection or firmware file stops it. After a failed transfer the progress
+// window stays up, its caption naming the phase that failed.
 struct FailureCase {
   const char* name;
   std::function<void(sim::SimBootLoader&, const fs::path& firmware)> arrange;
   const char* box;
   bool erased;
   bool repeatOffered;
+  const char* windowLeft;  // the caption of the progress window left up; nullptr: none
 };
 
 class BootLoaderFailureTest : public BootLoaderWizardTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -161,34 +166,58 @@ TEST_P(BootLoaderFailureTest, IsReportedAsAFailure) {
   EXPECT_EQ(loader->Erased(), GetParam().erased);
   EXPECT_FALSE(LastSettingsWrite(false).has_value());
   ExpectOwnRate();
+  TBLForm* left = TBLForm::Existing();
+  if (!GetParam().windowLeft) {
+    EXPECT_EQ(left, nullptr);
+    return;
+  }
+  ASSERT_NE(left, nullptr) << "the progress window stays up";
+  EXPECT_TRUE(left->isVisible());
+  EXPECT_EQ(left->windowTitle().toStdString(), GetParam().windowLeft);
+  EXPECT_EQ(left->ValueText(BootLoaderView::Value::FlashErase).toStdString(), "OK");
+}
+
+// The window left up shows the record the transfer stopped at.
+TEST_F(BootLoaderWizardTest, AStoppedTransferLeavesTheWindowAtItsRecord) {
+  {
+    std::lock_guard lock(loader->lock());
+    loader->recordReplies.push_back('U');
+    loader->recordReplies.push_back(sim::SimBootLoader::kNoReply);
+  }
+  RunWizard();
+  EXPECT_TRUE(Shown("HEX-> Flash: ABORT")) << ::testing::PrintToString(Boxes());
+  ASSERT_NE(TBLForm::Existing(), nullptr);
+  // Two blanks, then the second record's bytes (worked out by hand from the file).
+  EXPECT_EQ(TBLForm::Existing()->ValueText(BootLoaderView::Value::HexToFlash).toStdString(),
+            "   16   1   0   0  33  70   1  54   1  33  71   1  54   0 126 254   9 210  25   1  64");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Wizard, BootLoaderFailureTest,
-    ::testing::Values(FailureCase{"BootConnectionRefused",
-                                  [](sim::SimBootLoader& l, const fs::path&) { l.refuseBootConnection = true; },
-                                  "Boot Connection Failed: Baud changed -> 38400", false, false},
-                      FailureCase{"NoReplyToARecord",
-                                  [](sim::SimBootLoader& l, const fs::path&) {
-                                    l.recordReplies.push_back(sim::SimBootLoader::kNoReply);
-                                  },
-                                  "HEX-> Flash: ABORT", true, true},
-                      FailureCase{"TenResendRequests",
-                                  [](sim::SimBootLoader& l, const fs::path&) {
-                                    for (int i = 0; i < 10; ++i) l.recordReplies.push_back('3');
-                                  },
-                                  "HEX-> Flash: Exit: N > 10", true, true},
-                      FailureCase{"TwentyBadReadBackRecordsInARow",
-                                  [](sim::SimBootLoader& l, const fs::path&) { l.corruptReadBack[0] = 20; },
-                                  "HXI -> PC: The read-back ended before the end-of-file record", true, true},
-                      FailureCase{"ReadBackDiffersFromTheFile",
-                                  [](sim::SimBootLoader& l, const fs::path&) { l.misprogrammedRecord = 1; },
-                                  "HXI -> PC: The read-back differs from the firmware file", true, true},
-                      FailureCase{"DamagedFirmwareFile",
-                                  [](sim::SimBootLoader&, const fs::path& firmware) {
-                                    WriteUtf16(firmware, ":0300300002337A1F\r\n:00000001FF\r\n");
-                                  },
-                                  "HEX-> Flash: Record 1 of the firmware file has a wrong checksum", false, false}),
+    ::testing::Values(
+        FailureCase{"BootConnectionRefused",
+                    [](sim::SimBootLoader& l, const fs::path&) { l.refuseBootConnection = true; },
+                    "Boot Connection Failed: Baud changed -> 38400", false, false, nullptr},
+        FailureCase{
+            "NoReplyToARecord",
+            [](sim::SimBootLoader& l, const fs::path&) { l.recordReplies.push_back(sim::SimBootLoader::kNoReply); },
+            "HEX-> Flash: ABORT", true, true, "Running: Hex -> PTH"},
+        FailureCase{"TenResendRequests",
+                    [](sim::SimBootLoader& l, const fs::path&) {
+                      for (int i = 0; i < 10; ++i) l.recordReplies.push_back('3');
+                    },
+                    "HEX-> Flash: Exit: N > 10", true, true, "Running: Hex -> PTH"},
+        FailureCase{"TwentyBadReadBackRecordsInARow",
+                    [](sim::SimBootLoader& l, const fs::path&) { l.corruptReadBack[0] = 20; },
+                    "HXI -> PC: The read-back ended before the end-of-file record", true, true, "Running: Hxi -> PC"},
+        FailureCase{"ReadBackDiffersFromTheFile",
+                    [](sim::SimBootLoader& l, const fs::path&) { l.misprogrammedRecord = 1; },
+                    "HXI -> PC: The read-back differs from the firmware file", true, true, "Running: Hxi -> PC"},
+        FailureCase{"DamagedFirmwareFile",
+                    [](sim::SimBootLoader&, const fs::path& firmware) {
+                      WriteUtf16(firmware, ":0300300002337A1F\r\n:00000001FF\r\n");
+                    },
+                    "HEX-> Flash: Record 1 of the firmware file has a wrong checksum", false, false, nullptr}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
