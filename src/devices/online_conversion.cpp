@@ -19,6 +19,7 @@ FormulaContext OnlineFormulaContext(const OnlineRecorder& r, const ConversionSet
   ctx.recorder.SubTypeActive = subTypeActive;
   ctx.recorder.HasPressureChannel = gPressureTypes[type];
   ctx.recorder.TypeCalLevel = gTypeCalLevel[type];
+  ctx.recorder.PasteurisationEdition = r.pasteurisationEdition;
   ctx.settings = settings;
   // The live values skip the range tests, as every online window does.
   ctx.gDataNullFlag = true;
@@ -26,6 +27,8 @@ FormulaContext OnlineFormulaContext(const OnlineRecorder& r, const ConversionSet
   const std::span<const uint8_t> rid(r.rid);
   CalibrationSource source{{}, rid, {}, 1};
   ctx.cal.gRidImage = rid;
+  ctx.cal.gRbdImage = std::span<const uint8_t>(r.rbd);
+  ctx.cal.gUseRbd = r.useRbd;
   if (IsTiCompensated(r.type, r.recVersion))
     (void)CheckConstantsTiCorrected(ctx.cal, model, rid, source.Name());
   else if (IsLoadModel(r.type))

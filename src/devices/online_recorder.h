@@ -23,6 +23,11 @@ struct OnlineRecorder {
   bool subTypeActive = false;
   uint8_t sensorMode = 0;
   bool quorraEdition = false;  // the edition with the temperature-only frames
+  // The pasteurisation edition: its Vessa corrects the pressure with the load coefficient the
+  // recorder stores, taken from the backup image first while that image is in use.
+  bool pasteurisationEdition = false;
+  bool useRbd = false;
+  std::vector<uint8_t> rbd;  // backup image from register 1
   bool type5Fw20 = false, oldFwType5 = false, type3Fw30Mode1 = false;
   bool onlineFlag = false;   // compass: horizontal
   bool onlineFlag2 = false;  // type 39 measures tilt

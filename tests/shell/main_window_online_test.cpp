@@ -540,6 +540,52 @@ TEST_F(QuorraOnlineTest, ATiskMeasuredByItsTemperatureAloneHasNoPressureSeries) 
   EXPECT_FALSE(frame->Unit().IsNull(0, 0));
 }
 
+// The pasteurisation edition corrects a Vessa's pressure from firmware 21 on with the load
+// coefficient its register image stores (registers 24 to 27, a single), as a retrieval does.
+// Count 0x0456 = 1110 gives -1 + 0.005 * 1110 = 4.55 bar (the count's temperature correction
+// switched off); the reading's 40 - 0.01 * 291 = 37.09 °C against the sensor's 40 - 0.01 * 2000
+// = 20 °C and the coefficient 1/1024 make it 4.55 * (1 + 17.09 / 1024) = 4.62593701171875 bar.
+class FennickOnlineTest : public MainWindowOnlineTest {
+ protected:
+  void SetUp() override {
+    test::App();
+    ResetProgramSession();
+    StartApplication(VelmoraValidLoggerTypes(), atFennick, ProgramSession(), ProgramSettings());
+    ProgramSession().gProductionMode = false;
+    ProgramSession().gConnected = false;
+    SetMessageBoxService(boxes);
+    CreateLinkedWindow(Asked::CaptionAndText);
+    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
+  }
+  void TearDown() override {
+    MainWindowOnlineTest::TearDown();
+    gApplicationType = atVelmora;
+  }
+};
+
+TEST_F(FennickOnlineTest, AVessasLivePressureTakesTheLoadCoefficientItStores) {
+  Connect(QBXVessaNr, {}, [](RegisterImage& rid) {
+    const uint8_t coefficient[] = {0x00, 0x00, 0x80, 0x3A};  // 1/1024 as a single
+    for (std::size_t i = 0; i < 4; ++i) rid[24 + i] = coefficient[i];
+  });
+  ASSERT_EQ(CurrentLogger().RecVersion(), 21);
+  ASSERT_FALSE(CurrentLogger().SubTypeActive());
+  const TUnitsP before = window->settings().units.gUnitsP;
+  window->settings().units.gUnitsP = {eBar, 4};
+  test::WhenShown<TDRPForm>([](TDRPForm& form) {
+    form.CorrectionTemperatureChk->setChecked(true);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditPressureDefinition)->trigger();
+  TOnlineRecorderFrame* frame = StartOnlineAndRead();
+  window->settings().units.gUnitsP = before;
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_EQ(frame->Family(), OnlineFamily::QbxTD);
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  EXPECT_NEAR(frame->Unit().ReadMeas(0, 0), 37.09, 1e-12);
+  EXPECT_NEAR(frame->Unit().ReadMeas(1, 0), 4.62593701171875, 1e-12);
+}
+
 TEST_F(MainWindowOnlineTest, TheCompassHorizontalItemSwitchesTheRecorderAndShowsItsHeading) {
   Connect(TarvikCompassNr);
   QAction* item = window->action(MenuId::RecorderCompassHorizontal);

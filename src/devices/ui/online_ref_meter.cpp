@@ -78,10 +78,11 @@ TOnlRefMeters* TOnlRefMeters::Open(OnlineFrameContext context) {
 void TOnlRefMeters::SetUp() { StartTimer(); }
 
 void TOnlRefMeters::Execute() {
-  // A value that is not yet set, or not a number, is shown as missing rather than as 0.
+  // A value that is not yet set, or not a number, is a gap in the chart and an empty cell in
+  // the table: neither a made-up 0 nor a placeholder number the value axis would reach out to.
   const std::optional<double> value = ReferenceNumber(GetValue());
   const std::array<Cell, 1> row{value};
-  AddRows({}, row, false);
+  AddRows({}, row, true);
   StreamAndRefresh();
 }
 

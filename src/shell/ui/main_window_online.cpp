@@ -89,6 +89,9 @@ OnlineFrameContext MainWindow::OnlineContextFor(bool onlineFlag, bool onlineFlag
   r.onlineFlag = onlineFlag;
   r.onlineFlag2 = onlineFlag2;
   for (std::size_t reg = 1; reg <= session.gRidImage.highest(); ++reg) r.rid.push_back(session.gRidImage[reg]);
+  r.pasteurisationEdition = gApplicationType == atFennick;
+  r.useRbd = session.gUseRbd;
+  for (std::size_t reg = 1; reg <= session.gRbdImage.highest(); ++reg) r.rbd.push_back(session.gRbdImage[reg]);
   // The live depth takes the load correction of the sensor's level, as a retrieval does.
   r.sensorLevel = session.gRidCalibration.gCalMinVersion;
   r.tilt = TiltSettingsOf(session, form_->recorderIni, settings_);

@@ -12,6 +12,10 @@
 #include <optional>
 
 #include "data/data_environment.h"
+#include "data/ui/data_chart_frame.h"
+#include "data/ui/data_chart_window.h"
+#include "data/ui/data_table_model.h"
+#include "data/ui/series_plottable.h"
 #include "devices/ui/online_ref_meter.h"
 #include "shell/main_window_fixture.h"
 #include "shell/ui/main_window.h"
@@ -52,14 +56,14 @@ TEST_F(RefMeterTest, ChartsTheReferenceValueAtEachTickWithoutRecorderOrFiles) {
   // Before any value is set the row holds no number, not a made-up 0.
   meter->Timer1Timer();
   ASSERT_EQ(unit.DataCount(), 1);
-  EXPECT_EQ(unit.ReadMeas(0, 0), kNullValue) << "the data set's null mark";
+  EXPECT_TRUE(unit.IsNull(0, 0)) << "the data set's null mark";
   meter->SetValue("21.5");
   meter->Timer1Timer();
   meter->SetValue("warming up");
   meter->Timer1Timer();
   ASSERT_EQ(unit.DataCount(), 3);
   EXPECT_DOUBLE_EQ(unit.ReadMeas(0, 1), 21.5);
-  EXPECT_EQ(unit.ReadMeas(0, 2), kNullValue);
+  EXPECT_TRUE(unit.IsNull(0, 2));
 
   QWidget* chart = meter->Chart();
   ASSERT_NE(chart, nullptr);
@@ -97,11 +101,43 @@ TEST_F(RefMeterTest, EachTickTakesTheReferenceValueTheUserTyped) {
     if (typed[row].value)
       EXPECT_DOUBLE_EQ(unit.ReadMeas(0, row), *typed[row].value) << typed[row].text;
     else
-      EXPECT_EQ(unit.ReadMeas(0, row), kNullValue) << typed[row].text;
+      EXPECT_TRUE(unit.IsNull(0, row)) << typed[row].text;
   }
   // A value set by the program shows in the field.
   meter->SetValue("18.75");
   EXPECT_EQ(field->text(), QStringLiteral("18.75"));
+  meter->ClbutClick();
+}
+
+// A tick while the field holds no number leaves a gap: the table's cell stays empty and the
+// chart's value axis spans the readings alone, 19.5 to 20.25, rather than reaching out to a
+// placeholder number far above them.
+TEST_F(RefMeterTest, ATickWithoutANumberLeavesAGapInTheChartAndTheTable) {
+  window->action(MenuId::ProductionRefMeter)->trigger();
+  auto* meter = window->mdiArea()->findChild<TOnlRefMeters*>();
+  ASSERT_NE(meter, nullptr) << ::testing::PrintToString(asked);
+  auto* field = meter->findChild<QLineEdit*>(QStringLiteral("ReferenceValue"));
+  ASSERT_NE(field, nullptr);
+  for (const char* text : {"19.5", "", "20.25", "n/a"}) {
+    field->clear();
+    field->insert(QString::fromUtf8(text));
+    meter->Timer1Timer();
+  }
+  TDataChartFrame* chart = meter->Chart()->Frame();
+  ASSERT_EQ(chart->TableModel()->DataRows(), 4);
+  const int column = DataTableModel::kFirstDataColumn;
+  // In the user's number format.
+  const QChar separator = QChar::fromLatin1(window->settings().datFormat.gDatFormatSettings.decimalSeparator);
+  EXPECT_EQ(chart->TableModel()->CellText(0, column), QStringLiteral("19") + separator + QStringLiteral("50"));
+  EXPECT_EQ(chart->TableModel()->CellText(1, column), QString());
+  EXPECT_EQ(chart->TableModel()->CellText(2, column), QStringLiteral("20") + separator + QStringLiteral("25"));
+  EXPECT_EQ(chart->TableModel()->CellText(3, column), QString());
+  ASSERT_EQ(chart->SeriesCount(), 1);
+  bool found = false;
+  const QCPRange values = chart->Series(0)->getValueRange(found);
+  ASSERT_TRUE(found);
+  EXPECT_DOUBLE_EQ(values.lower, 19.5);
+  EXPECT_DOUBLE_EQ(values.upper, 20.25);
   meter->ClbutClick();
 }
 
