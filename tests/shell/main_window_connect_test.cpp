@@ -300,19 +300,39 @@ struct PickingChooser : UsbDeviceChooser {
   std::shared_ptr<UsbBusDevice> device;
 };
 
+// A Tarvik TD that only the simulated USB device reaches, connected from the Recorder menu.
+class UsbConnectTest : public MainWindowConnectTest {
+ protected:
+  struct UsbLink {
+    explicit UsbLink(std::shared_ptr<UsbBusDevice> device) : chooser(std::move(device)) {}
+    sim::FakeUsbBackend backend;
+    PickingChooser chooser;
+  };
+
+  std::unique_ptr<UsbLink> ConnectTarvikTdOverUsb(uint8_t pssm) {
+    StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = pssm});
+    auto usb =
+        std::make_unique<UsbLink>(std::make_shared<sim::SimUsbBridge>(recorder->DevicePath(), recorder->Model().baud));
+    window->setUsbBackend(&usb->backend);
+    window->setUsbChooser(&usb->chooser);
+    window->mainForm()->typeIni.communication.gComPortNr = (dir / "no-such-port").string();  // only USB reaches it
+    window->onRetrieveAfterConnect = [] {};
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+    window->action(MenuId::RecorderConnect)->trigger();
+    return usb;
+  }
+
+  void TearDown() override {
+    window->setUsbBackend(nullptr);
+    window->setUsbChooser(nullptr);
+    MainWindowConnectTest::TearDown();
+  }
+};
+
 // A USB recorder whose user declines to leave its data behind stays on its USB link: the
 // next try to put it to sleep still reaches it, and only then is the device let go.
-TEST_F(MainWindowConnectTest, ARecorderLeftOnLineKeepsItsUsbLink) {
-  const test::RecorderSetup td{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 0};
-  StartRecorder(td);
-  sim::FakeUsbBackend backend;
-  PickingChooser chooser(std::make_shared<sim::SimUsbBridge>(recorder->DevicePath(), recorder->Model().baud));
-  window->setUsbBackend(&backend);
-  window->setUsbChooser(&chooser);
-  window->mainForm()->typeIni.communication.gComPortNr = (dir / "no-such-port").string();  // only USB reaches it
-  window->onRetrieveAfterConnect = [] {};
-  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
-  window->action(MenuId::RecorderConnect)->trigger();
+TEST_F(UsbConnectTest, ARecorderLeftOnLineKeepsItsUsbLink) {
+  const auto usb = ConnectTarvikTdOverUsb(0);
   ASSERT_TRUE(ProgramSession().gConnected) << Said();
   ASSERT_TRUE(link.Form2.UsbActive());
   ASSERT_TRUE(ProgramSession().gConnFlag36) << "the recorder holds data that was not retrieved";
@@ -330,27 +350,17 @@ TEST_F(MainWindowConnectTest, ARecorderLeftOnLineKeepsItsUsbLink) {
   ASSERT_FALSE(writes.empty()) << "the settings reach the recorder over USB";
   EXPECT_EQ(writes[0].command, gTypeTable[TarvikTDNr].CmHNr);
   EXPECT_FALSE(link.Form2.UsbActive()) << "the recorder asleep, its device is let go";
-  window->setUsbBackend(nullptr);
-  window->setUsbChooser(nullptr);
 }
 
 // Connecting again to a recorder on line through USB lets go of its device for the choice; a
 // choice ended without a device leaves the recorder off line, as the window then says.
-TEST_F(MainWindowConnectTest, AUsbChoiceEndedWithoutADeviceLeavesTheRecorderOffLine) {
-  const test::RecorderSetup td{.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2};
-  StartRecorder(td);
-  sim::FakeUsbBackend backend;
-  PickingChooser chooser(std::make_shared<sim::SimUsbBridge>(recorder->DevicePath(), recorder->Model().baud));
-  window->setUsbBackend(&backend);
-  window->setUsbChooser(&chooser);
-  window->mainForm()->typeIni.communication.gComPortNr = (dir / "no-such-port").string();  // only USB reaches it
-  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
-  window->action(MenuId::RecorderConnect)->trigger();
+TEST_F(UsbConnectTest, AUsbChoiceEndedWithoutADeviceLeavesTheRecorderOffLine) {
+  const auto usb = ConnectTarvikTdOverUsb(2);
   ASSERT_TRUE(ProgramSession().gConnected) << Said();
   ASSERT_TRUE(link.Form2.UsbActive());
   ASSERT_FALSE(window->action(MenuId::FileNewRecorderType)->isEnabled());
 
-  chooser.device.reset();  // the user closes the choice
+  usb->chooser.device.reset();  // the user closes the choice
   window->action(MenuId::RecorderConnect)->trigger();
   EXPECT_FALSE(link.Form2.UsbActive());
   EXPECT_FALSE(ProgramSession().gConnected) << "no link is left to the recorder";
@@ -359,8 +369,6 @@ TEST_F(MainWindowConnectTest, AUsbChoiceEndedWithoutADeviceLeavesTheRecorderOffL
   EXPECT_FALSE(window->DoRetrieveAndConvert(true));
   ASSERT_EQ(asked.size(), before + 1);
   EXPECT_EQ(asked.back(), "The recorder is not on-line!\rStart by connecting to the recorder");
-  window->setUsbBackend(nullptr);
-  window->setUsbChooser(nullptr);
 }
 
 // A recorder of another model than the chosen one makes its model current; the port it

@@ -505,14 +505,14 @@ TEST_F(MainWindowOnlineTest, ATemperatureOnlyVariantsLiveWindowHoldsItsTemperatu
   }
 }
 
-// The Quorra edition measures the QBX recorders live by their temperature alone, whatever the
-// variant their register 1 names.
-class QuorraOnlineTest : public MainWindowOnlineTest {
+// The program started as another edition than the default one.
+template <TApplicationType kEdition>
+class EditionOnlineTest : public MainWindowOnlineTest {
  protected:
   void SetUp() override {
     test::App();
     ResetProgramSession();
-    StartApplication(VelmoraValidLoggerTypes(), atQuorra, ProgramSession(), ProgramSettings());
+    StartApplication(VelmoraValidLoggerTypes(), kEdition, ProgramSession(), ProgramSettings());
     ProgramSession().gProductionMode = false;
     ProgramSession().gConnected = false;
     SetMessageBoxService(boxes);
@@ -524,6 +524,10 @@ class QuorraOnlineTest : public MainWindowOnlineTest {
     gApplicationType = atVelmora;
   }
 };
+
+// The Quorra edition measures the QBX recorders live by their temperature alone, whatever the
+// variant their register 1 names.
+using QuorraOnlineTest = EditionOnlineTest<atQuorra>;
 
 // A Tisk whose register 1 names no variant is measured by its temperature in this edition, and
 // its live data sets are those of the temperature-only variant: no pressure series that no
@@ -545,23 +549,7 @@ TEST_F(QuorraOnlineTest, ATiskMeasuredByItsTemperatureAloneHasNoPressureSeries) 
 // Count 0x0456 = 1110 gives -1 + 0.005 * 1110 = 4.55 bar (the count's temperature correction
 // switched off); the reading's 40 - 0.01 * 291 = 37.09 °C against the sensor's 40 - 0.01 * 2000
 // = 20 °C and the coefficient 1/1024 make it 4.55 * (1 + 17.09 / 1024) = 4.62593701171875 bar.
-class FennickOnlineTest : public MainWindowOnlineTest {
- protected:
-  void SetUp() override {
-    test::App();
-    ResetProgramSession();
-    StartApplication(VelmoraValidLoggerTypes(), atFennick, ProgramSession(), ProgramSettings());
-    ProgramSession().gProductionMode = false;
-    ProgramSession().gConnected = false;
-    SetMessageBoxService(boxes);
-    CreateLinkedWindow(Asked::CaptionAndText);
-    window->connectOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 30, 15, 0}); };
-  }
-  void TearDown() override {
-    MainWindowOnlineTest::TearDown();
-    gApplicationType = atVelmora;
-  }
-};
+using FennickOnlineTest = EditionOnlineTest<atFennick>;
 
 TEST_F(FennickOnlineTest, AVessasLivePressureTakesTheLoadCoefficientItStores) {
   Connect(QBXVessaNr, {}, [](RegisterImage& rid) {

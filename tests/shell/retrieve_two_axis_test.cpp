@@ -98,6 +98,16 @@ class RetrieveTwoAxisTest : public ::testing::Test, protected test::ConnectingMa
     return ProgramSession().gConnected;
   }
 
+  // Recorder > Connect, then Recorder > Retrieve of the recorder started.
+  void ConnectThenRetrieve() {
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+    window->mainForm()->typeIni.gAfterDRView = false;
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+    window->action(MenuId::RecorderRetrieve)->trigger();
+    ASSERT_TRUE(ProgramSession().gDataRetrieved) << ::testing::PrintToString(asked) << Said();
+  }
+
   // Retrieves the connected golden pair and returns the pitch and roll of its two rows.
   std::vector<std::pair<double, double>> RetrieveAngles() {
     window->action(MenuId::RecorderRetrieve)->trigger();
@@ -281,12 +291,7 @@ TEST_F(RetrieveTwoAxisTest, SecondaryMeasurementsTakeOneRecordOfAnglesOrOfTemper
       rid.setWordAt(71, 1000);
       for (int step = 1; step <= 14; ++step) rid[114 + step] = 1;
     });
-    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
-    window->mainForm()->typeIni.gAfterDRView = false;
-    window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
-    window->action(MenuId::RecorderRetrieve)->trigger();
-    ASSERT_TRUE(ProgramSession().gDataRetrieved) << ::testing::PrintToString(asked) << Said();
+    ASSERT_NO_FATAL_FAILURE(ConnectThenRetrieve());
     std::vector<std::vector<std::string>> rows;
     for (const std::string& row : Values(SequenceFile(".DAB"))) {
       std::vector<std::string> cells;
@@ -338,12 +343,7 @@ TEST_F(RetrieveTwoAxisTest, TheDiveShiftTakesTheTemperatureOfALaterMeasurement) 
       rid.setWordAt(71, 1000);
       for (int step = 1; step <= 14; ++step) rid[114 + step] = 1;
     });
-    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
-    window->mainForm()->typeIni.gAfterDRView = false;
-    window->action(MenuId::RecorderConnect)->trigger();
-    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
-    window->action(MenuId::RecorderRetrieve)->trigger();
-    ASSERT_TRUE(ProgramSession().gDataRetrieved) << ::testing::PrintToString(asked) << Said();
+    ASSERT_NO_FATAL_FAILURE(ConnectThenRetrieve());
     // The raw temperature and pressure counts of each row (the compass keeps one count of its
     // axes only).
     const auto counts = [this] {

@@ -209,7 +209,8 @@ void TUnitSettingsForm::LoadSettings(const UnitsDialogSettings& s, const UnitFra
   S->setVisible(shown.salinity);
   V->SetValues(s.v);
   V->setVisible(shown.salinity);
-  adjustSize();
+  // Sized as it shows: the frames' layouts count what they hold only once they are polished.
+  setAttribute(Qt::WA_Resized, false);
 }
 
 void TUnitSettingsForm::StoreSettings(UnitsDialogSettings& s) const {

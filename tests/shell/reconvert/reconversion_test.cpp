@@ -34,6 +34,7 @@
 #include "calibration/ui/select_previous_dat_form.h"
 #include "core/channel_statistics.h"
 #include "core/checksum.h"
+#include "core/string_split.h"
 #include "core/model_table.h"
 #include "core/conversion_checks.h"
 #include "core/register_operations.h"
@@ -303,18 +304,6 @@ TEST_F(ReconversionTest, TheTimeSynchronousGridMeetsEveryMeasurementOfALongRecor
   EXPECT_EQ(Lines(fs::path(dat).replace_extension(".TSD")), expected);
 }
 
-// The fields of a line split at its tabs.
-std::vector<std::string> TabFields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  for (char ch : line) {
-    if (ch == '\t')
-      fields.emplace_back();
-    else
-      fields.back() += ch;
-  }
-  return fields;
-}
-
 // A number written with a decimal point or comma.
 double Number(std::string text) {
   std::ranges::replace(text, ',', '.');
@@ -346,7 +335,7 @@ TEST_F(ReconversionTest, TheRateOfChangeFileShowsTheDecimalsTheUserChose) {
   std::vector<double> lastValue;
   int rates = 0;
   for (std::size_t i = 0; i < datRows.size(); ++i) {
-    const std::vector<std::string> d = TabFields(datRows[i]), r = TabFields(rocRows[i]);
+    const std::vector<std::string> d = SplitByChar(datRows[i], '\t'), r = SplitByChar(rocRows[i], '\t');
     ASSERT_EQ(r.size(), d.size()) << rocRows[i];
     EXPECT_EQ(r[0], d[0]);
     EXPECT_EQ(r[1], d[1]);
