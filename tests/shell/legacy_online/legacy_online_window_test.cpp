@@ -162,6 +162,23 @@ TEST_F(LegacyOnlineWindowTest, TheTemperatureRecorderPollsCommandTwoAndItsFileOp
   EXPECT_EQ(Values(onl).size(), 1u);
 }
 
+// The freeze variant of the temperature recorder (register 1 holds 16) turns its count through
+// the quadratic kept at register 150 before the temperature polynomial.
+TEST_F(LegacyOnlineWindowTest, TheFreezeRecorderConvertsItsCountThroughTheQuadraticFirst) {
+  const test::RecorderSetup r{.type = TarvikZellNr, .firmware = 21, .serial = 1239, .pssm = 2};
+  RegisterImage rid = test::RidFor(r);
+  rid[1] = 16;
+  test::PutConstants(rid, gTypeTable[r.type].TCA, {40, -0.01L});
+  test::PutConstants(rid, 150, {10, 2, 0.001L});
+  test::SealSettings(rid, r);
+  StartRecorder(r, rid, test::RamFor(r));
+  Connect();
+  recorder->SetAnswer(2, {0x23, 0x01});  // 291: 10 + 582 + 84.681 = 676.681, so 33.23319 °C
+  QuitAfter(2);
+  window->action(MenuId::RecorderOnline)->trigger();
+  EXPECT_EQ(Values(SequenceFile(".ONL")), (std::vector<std::string>(2, "  33,23")));
+}
+
 TEST_F(LegacyOnlineWindowTest, AFailedLastReadingClosesThePortAndShowsTheLinksFault) {
   const test::RecorderSetup r{.type = TarvikZellNr, .firmware = 21, .serial = 1235, .pssm = 2};
   StartCalibrated(r, {0, 1}, {0, 0});
