@@ -105,6 +105,9 @@ struct ConversionJob {
   std::optional<GpsPlanDefinition> gpsDefinition;
   // The GPS receive code formats in force; without them those of the sequence's image.
   std::optional<GpsCodeChoice> gpsCodes;
+  // The GPS recorder's raw limits of the backup and register sets as the connect loaded them,
+  // and where each channel's came from (2 backup image, 1 register image, 0 none).
+  std::optional<GpsRangeLimits> gpsRanges;
   bool gConvOption = false;       // skip empty records
   uint32_t dataRowLimit = 10000;  // rows a USB-line data set holds before they go to its file
   // Rows every other data set holds before they go to its file.

@@ -137,6 +137,9 @@ void TakeSequenceOfImage(ConversionJob& job, RecorderSession& session) {
   if (IsGpsModel(type)) {
     const TGpsCodeFormats& c = session.gGpsCodeFormats;
     job.gpsCodes = GpsCodeChoice{{c.NS, c.EW, c.BK, c.LK, c.PRC}, session.gGpsUseCodeFormats};
+    const auto& cal = session.gRidCalibration;
+    job.gpsRanges = GpsRangeLimits{cal.gOorDvTemp, cal.gOorDvPress, static_cast<uint8_t>(cal.gTempRangeBins.Status),
+                                   static_cast<uint8_t>(cal.gPressRangeBins.Status)};
   }
   job.gConvNewData = true;
 }

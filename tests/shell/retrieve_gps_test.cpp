@@ -3,6 +3,7 @@
 // recorder, or in those the user chose in Edit > GPS Definition before retrieving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -102,6 +103,76 @@ TEST_F(RetrieveGpsTest, TheFixesTakeTheReceiveCodesInForceAtTheRetrieval) {
     ASSERT_EQ(gps.size(), 1u) << Told();
     EXPECT_EQ(gps[0], std::string(c.position) + "\t0");
   }
+}
+
+// A recorder whose registers hold its calibration ranges (temperature counts 90..4000, pressure
+// counts 100..4000): the retrieval tests the raw counts against the register values. The
+// temperature counts 80 and 88 of measurements 1 and 2 lie below 90 and are counted (a retrieval
+// only counts); the report lists the register limits and names the two channels it sums up.
+TEST_F(RetrieveGpsTest, TheRetrievalTestsTheRecordersCalibrationRangesAndReportsThem) {
+  // Firmware 15: the ranges of a recorder of any calibration number are trusted.
+  const test::RecorderSetup r{.type = QBXGPSNr, .firmware = 15, .serial = 1305, .pssm = 2};
+  RegisterImage image = test::GpsProgrammedImage(r);
+  PutPackedRange(image, gTypeTable[QBXGPSNr].TMMBVA, 90, 4000);
+  PutPackedRange(image, gTypeTable[QBXGPSNr].PMMBVA, 100, 4000);
+  test::SealSettings(image, r);
+  std::vector<uint8_t> memory;
+  for (int value : test::GpsRawData()) memory.push_back(uint8_t(value));
+  ConnectingMainWindow::StartRecorder(r, image, RamWithUsedBytes(r.type, int64_t(memory.size())));
+  FillRecorderMemory(r, std::move(memory));
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+  window->mainForm()->typeIni.gAfterDRView = false;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
+  asked.clear();
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  ASSERT_TRUE(ProgramSession().gDataRetrieved) << Told();
+
+  // The violations of the log: measurement number, type, value, kind and no correction.
+  std::vector<std::vector<std::string>> violations;
+  {
+    std::ifstream oor(SequenceFile(".OOR"), std::ios::binary);
+    for (std::string line; std::getline(oor, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.find("\tDV-m") == std::string::npos && line.find("\tUV-m") == std::string::npos) continue;
+      std::vector<std::string> f = Fields(line);
+      ASSERT_EQ(f.size(), 7u) << line;
+      violations.push_back({f[1], f[3], f[4], f[5], f[6]});
+    }
+  }
+  EXPECT_EQ(violations, (std::vector<std::vector<std::string>>{{"1", "Temp", "80", "DV-min  ", ""},
+                                                               {"2", "Temp", "88", "DV-min  ", ""}}));
+
+  std::vector<std::string> report;
+  {
+    std::ifstream cit(SequenceFile(".CIT"), std::ios::binary);
+    for (std::string line; std::getline(cit, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      report.push_back(line);
+    }
+  }
+  const auto has = [&report](const std::string& line) {
+    return std::find(report.begin(), report.end(), line) != report.end();
+  };
+  const auto after = [&report](const std::string& title) {
+    const auto at = std::find(report.begin(), report.end(), title);
+    return at == report.end() || at + 1 == report.end() ? std::string() : *(at + 1);
+  };
+  EXPECT_TRUE(has("\tRID: Temperature Calibration limits:   90 - 4000")) << ::testing::PrintToString(report);
+  EXPECT_TRUE(has("\tRID: Pressure Calibration limits:  100 - 4000"));
+  EXPECT_TRUE(has("\tDV OOR detection method: RID values"));
+  EXPECT_EQ(after("\tTemperature OORS"), "\tDV-OORS detected :  2");
+  // Each statistics row: the title padded to 20 characters, three blanks, the four measurements.
+  const auto row = [&report](const std::string& title) {
+    const std::string start = "\t" + title + std::string(20 - title.size(), ' ') + "   " + "      4   ";
+    return std::count_if(report.begin(), report.end(),
+                         [&start](const std::string& l) { return l.rfind(start, 0) == 0; });
+  };
+  EXPECT_EQ(row("Temperature(\xB0"
+                "C)"),
+            1);  // the degree sign is one character of the file
+  EXPECT_EQ(row("Temp-bin"), 1);
+  EXPECT_EQ(row("Press-bin"), 1);
 }
 
 }  // namespace

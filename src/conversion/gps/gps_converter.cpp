@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 #include "conversion/calibration_polynomial.h"
 #include "conversion/calibration_ranges.h"
@@ -148,6 +149,17 @@ void GpsConversion::Calibrate() {
       LoadTemperatureRange(images, RangeCurve{&tempSet_, 5, {}}, unused, false, job_.applicationType == 3);
   ctx_.cal.gTempRangeMin = range.Low;
   ctx_.cal.gTempRangeMax = range.High;
+  // The raw tests take the backup and register limits the connect loaded: the recorder's counters
+  // overlay those registers in the image read since.
+  if (const std::optional<GpsRangeLimits>& ranges = job_.gpsRanges) {
+    static constexpr std::array<size_t, 4> kBackupAndRegisterSets{1, 2, 5, 6};
+    for (size_t at : kBackupAndRegisterSets) {
+      oorSettings_.gOorDvTemp[at] = ranges->temperature[at];
+      oorSettings_.gOorDvPress[at] = ranges->pressure[at];
+    }
+    result_.ranges.temperature = ranges->temperatureSource;
+    result_.ranges.pressure = ranges->pressureSource;
+  }
 }
 
 void GpsConversion::OpenFiles(const std::filesystem::path& input) {
@@ -206,13 +218,21 @@ void GpsConversion::WriteHeaders() {
   const std::string tDec = std::to_string(s.gUnitsT.FDecimals), pDec = std::to_string(s.gUnitsP.FDecimals);
 
   std::string dat = common("#0\tDate-time:\t");
-  dat += s.gUnitsT.FType == eFahrenheit ? "#9\tChannel 1:\tTemperature(°F)\tTemp(°F)\t" + tDec + "\t1\r\n"
-                                        : "#9\tChannel 1:\tTemperature(°C)\tTemp(°C)\t" + tDec + "\t1\r\n";
-  static constexpr std::array<const char*, 4> kPressure{"Pressure(bar)\tPress(bar)", "Depth(m)\tDepth(m)",
-                                                        "Depth(fthm)\tDepth(fthm)", "Pressure(psi)\tPress(psi)"};
-  const auto unit = static_cast<size_t>(std::min<int>(s.gUnitsP.FType, 3));
+  const bool fahrenheit = s.gUnitsT.FType == eFahrenheit;
+  const std::string tCaption = fahrenheit ? "Temperature(°F)" : "Temperature(°C)";
+  dat += "#9\tChannel 1:\t" + tCaption + (fahrenheit ? "\tTemp(°F)\t" : "\tTemp(°C)\t") + tDec + "\t1\r\n";
+  static constexpr std::array<std::pair<const char*, const char*>, 4> kPressure{{{"Pressure(bar)", "Press(bar)"},
+                                                                                 {"Depth(m)", "Depth(m)"},
+                                                                                 {"Depth(fthm)", "Depth(fthm)"},
+                                                                                 {"Pressure(psi)", "Press(psi)"}}};
+  const auto& [pCaption, pColumn] = kPressure[static_cast<size_t>(std::min<int>(s.gUnitsP.FType, 3))];
   const char* axis = s.gUnitsP.FType == eMeter || s.gUnitsP.FType == eFthm ? "2" : "1";
-  dat += std::string("#10\tChannel 2:\t") + kPressure[unit] + "\t" + pDec + "\t" + axis + "\r\n";
+  dat += std::string("#10\tChannel 2:\t") + pCaption + "\t" + pColumn + "\t" + pDec + "\t" + axis + "\r\n";
+  // The report's statistics name the two channels as the data file does.
+  result_.titles.gColumnTitles[1] = tCaption;
+  result_.titles.gColumnTitles[2] = pCaption;
+  result_.titles.gBinColumnTitles[1] = "Temp-bin";
+  result_.titles.gBinColumnTitles[2] = "Press-bin";
   dat += reconvert;
   if (job_.isReconvert && s.gPressCurChk) dat += "#12\tNo Temperature correction:\t1\r\n";
   if (job_.offsetAdjustPress)
@@ -489,12 +509,12 @@ void GpsConversion::Run() {
   oorSettings_ = job_.oor;
   if (!job_.isReconvert) oorSettings_.gOorLimitSet = UploadLimitSet(job_);
   result_.gOorLimitSet = oorSettings_.gOorLimitSet;
-  result_.appliedOor = oorSettings_;
   result_.statistics.gConvSeriesCount = TChannelStatistics::kColumns;
   result_.statistics.ResetChannelStatistics();
   sep_ = job_.choices.fieldSepChoice == 1 ? " " : "\t";
 
   Calibrate();
+  result_.appliedOor = oorSettings_;
   const std::filesystem::path input =
       job_.testFile.empty() ? files_.FinalPath(".DAD") : std::filesystem::path(job_.testFile);
   CheckConversionInput(input, "DAD");

@@ -33,6 +33,13 @@ struct GpsPlanDefinition {
   std::array<uint8_t, 14> sequence{};
 };
 
+// Raw count limits of the four limit sets (minima 0..3, maxima 4..7) of both channels, with the
+// source of each channel's calibration range (2 backup image, 1 register image, 0 none).
+struct GpsRangeLimits {
+  std::array<uint16_t, 8> temperature{}, pressure{};
+  uint8_t temperatureSource = 0, pressureSource = 0;
+};
+
 // From the measurement image, indexed from register 1.
 GpsPlan GpsPlanFromImage(std::span<const uint8_t> mid);
 // The new definition in place of the image's types and sequence; the burst corrections and the
