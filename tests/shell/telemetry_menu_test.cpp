@@ -104,6 +104,14 @@ class ModalScript {
   QTimer timer_;
 };
 
+// The after-test's first question: the ARC identifier `id` typed and confirmed.
+void AnswerArcId(ModalScript& script, const char* id) {
+  script.Then(QStringLiteral("ArcIdInput"), [id](QDialog& d) {
+    static_cast<QInputDialog&>(d).setTextValue(QString::fromLatin1(id));
+    d.accept();
+  });
+}
+
 // The telemetry compare program as the program meets it: a listener on the local socket named
 // after the program's window class, taking each message as a 4-byte tag and a packet.
 class CompareProgramStandIn {
@@ -489,10 +497,7 @@ TEST_F(TelemetryFrameTest, TheTestFileFollowsTheFolderAnAfterTestRanIn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.runAfterTest ? "after-test run" : "after-test cancelled");
     ModalScript dialogs;
-    dialogs.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
-      static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("F1"));
-      d.accept();
-    });
+    AnswerArcId(dialogs, "F1");
     dialogs.Then(QStringLiteral("formKrestTxAfterTest"), [&](QDialog& d) {
       if (!c.runAfterTest) return d.reject();
       static_cast<AfterTestDialog&>(d).Edit(QStringLiteral("editRefTemp"))->setText(QStringLiteral("24.777"));
@@ -592,10 +597,7 @@ TEST_F(AfterTestMenuTest, TransmitterAfterTestTellsAnUnreadableValueAndWritesThe
   WriteDataFile("TX1.DAT", "24,8", "13,5");
   const std::string date = DateToStr(EncodeDate(2026, 12, 14), FormatSettings::FromUserLocale());
   ModalScript dialogs;
-  dialogs.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
-    static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("A7"));
-    d.accept();
-  });
+  AnswerArcId(dialogs, "A7");
   dialogs.Then(QStringLiteral("formKrestTxAfterTest"), [&](QDialog& d) {
     auto& dialog = static_cast<AfterTestDialog&>(d);
     dialog.Edit(QStringLiteral("editRefTemp"))->setText(QStringLiteral("24;777"));
@@ -663,10 +665,7 @@ TEST_F(AfterTestMenuTest, TiltAndTagAfterTestsReadTheDataFilesAsTheProgramWrites
     window->mainForm()->SelectRecorderType(c.type, false);  // each type has its data folder
     WriteDataRows(c.file, rows);
     ModalScript dialogs;
-    dialogs.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
-      static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("D1"));
-      d.accept();
-    });
+    AnswerArcId(dialogs, "D1");
     dialogs.Then(QString::fromLatin1(c.dialog), [&](QDialog& d) {
       auto& dialog = static_cast<AfterTestDialog&>(d);
       dialog.Edit(QStringLiteral("editDate"))->setText(QString::fromStdString(date));
@@ -705,10 +704,7 @@ TEST_F(AfterTestMenuTest, TheTiltAfterTestFollowsTheDataFileFormatTheUserChose) 
   WriteDataRows("TT2.DAT", rows);
   const std::string date = DateToStr(EncodeDate(2026, 12, 14), FormatSettings::FromUserLocale());
   ModalScript dialogs;
-  dialogs.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
-    static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("D2"));
-    d.accept();
-  });
+  AnswerArcId(dialogs, "D2");
   dialogs.Then(QStringLiteral("TiltAfterTest"), [&](QDialog& d) {
     auto& dialog = static_cast<AfterTestDialog&>(d);
     dialog.Edit(QStringLiteral("editDate"))->setText(QString::fromStdString(date));
@@ -728,20 +724,14 @@ TEST_F(AfterTestMenuTest, TheTiltAfterTestFollowsTheDataFileFormatTheUserChose) 
 TEST_F(AfterTestMenuTest, AfterTestFollowsTheRecorderType) {
   window->mainForm()->SelectRecorderType(QBXVessaNr, false);
   ModalScript dialogs;
-  dialogs.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
-    static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("B1"));
-    d.accept();
-  });
+  AnswerArcId(dialogs, "B1");
   dialogs.Start();
   Trigger(MenuId::ProductionAfterTest);
   EXPECT_EQ(asked, std::vector<std::string>{"This logger does not have a after test feature"});
 
   window->mainForm()->SelectRecorderType(TarvikTiltNr, false);
   ModalScript tilt;
-  tilt.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
-    static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("B2"));
-    d.accept();
-  });
+  AnswerArcId(tilt, "B2");
   tilt.Then(QStringLiteral("TiltAfterTest"), [](QDialog& d) {
     static_cast<AfterTestDialog&>(d).Edit(QStringLiteral("editRefX"))->setText(QStringLiteral("-85"));
     d.reject();  // Cancel keeps the values too
@@ -753,10 +743,7 @@ TEST_F(AfterTestMenuTest, AfterTestFollowsTheRecorderType) {
 
   window->mainForm()->SelectRecorderType(PTHessalNr, false);
   ModalScript tag;
-  tag.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
-    static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("B3"));
-    d.accept();
-  });
+  AnswerArcId(tag, "B3");
   tag.Then(QStringLiteral("PTHessalAfterTestGui"), [](QDialog& d) {
     EXPECT_EQ(static_cast<AfterTestDialog&>(d).Edit(QStringLiteral("editDate"))->text(), QStringLiteral("05.05.2018"));
     d.reject();
@@ -794,10 +781,7 @@ TEST_F(AfterTestMenuTest, EachAfterTestDialogShowsItsOwnLabels) {
     window->mainForm()->SelectRecorderType(c.type, false);
     std::vector<std::string> labels;
     ModalScript dialogs;
-    dialogs.Then(QStringLiteral("ArcIdInput"), [](QDialog& d) {
-      static_cast<QInputDialog&>(d).setTextValue(QStringLiteral("C1"));
-      d.accept();
-    });
+    AnswerArcId(dialogs, "C1");
     dialogs.Then(QString::fromLatin1(c.dialog), [&](QDialog& d) {
       for (const QLabel* label : d.findChildren<QLabel*>()) labels.push_back(label->text().toStdString());
       d.reject();

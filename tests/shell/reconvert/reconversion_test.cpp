@@ -23,6 +23,7 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
+#include "shell/file_lines.h"
 #include "shell/main_window_fixture.h"
 #include "shell/modal_answer.h"
 #include "platform/ini_file.h"
@@ -251,17 +252,6 @@ TEST_F(ReconversionTest, TheTimeSynchronousAndRateOfChangeFilesComeWithTheReconv
   EXPECT_TRUE(fs::exists(CopyNamed(1, ".ROC")));
 }
 
-// The lines of a text file, each without its line end.
-std::vector<std::string> Lines(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // Settings > TSD with a five-minute grid and empty cells, then File > Reconvert Data of a
 // recording every five minutes from midnight to 15:00 with the one at 14:55 missing. The data
 // file holds those lines in place of the converted ones from the moment the "Please wait"
@@ -280,7 +270,7 @@ TEST_F(ReconversionTest, TheTimeSynchronousGridMeetsEveryMeasurementOfALongRecor
   std::vector<std::string> expected;
   window->creatingFilesShown = [&](TFormCreatingFilesInformation&) {
     std::vector<std::string> header;
-    for (const std::string& line : Lines(dat))
+    for (const std::string& line : test::FileLines(dat))
       if (line.find('#') != std::string::npos) header.push_back(line);
     ASSERT_FALSE(header.empty());
     expected = header;
@@ -301,7 +291,7 @@ TEST_F(ReconversionTest, TheTimeSynchronousGridMeetsEveryMeasurementOfALongRecor
   };
   window->action(MenuId::FileReconvertCurrent)->trigger();
   ASSERT_FALSE(expected.empty()) << "the files were made";
-  EXPECT_EQ(Lines(fs::path(dat).replace_extension(".TSD")), expected);
+  EXPECT_EQ(test::FileLines(fs::path(dat).replace_extension(".TSD")), expected);
 }
 
 // A number written with a decimal point or comma.
@@ -328,8 +318,8 @@ TEST_F(ReconversionTest, TheRateOfChangeFileShowsTheDecimalsTheUserChose) {
   const fs::path dat = fs::path(window->mainForm()->DataFileName).replace_extension(".DAT");
   const auto isData = [](const std::string& line) { return !line.empty() && line.find('#') == std::string::npos; };
   std::vector<std::string> datRows, rocRows;
-  std::ranges::copy_if(Lines(dat), std::back_inserter(datRows), isData);
-  std::ranges::copy_if(Lines(fs::path(dat).replace_extension(".ROC")), std::back_inserter(rocRows), isData);
+  std::ranges::copy_if(test::FileLines(dat), std::back_inserter(datRows), isData);
+  std::ranges::copy_if(test::FileLines(fs::path(dat).replace_extension(".ROC")), std::back_inserter(rocRows), isData);
   ASSERT_GT(datRows.size(), 2u);
   ASSERT_EQ(rocRows.size(), datRows.size());
   std::vector<double> lastValue;
