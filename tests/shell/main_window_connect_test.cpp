@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "shell/stored_multi_start.h"
 #include "posted_events.h"
 #include "core/calculator_inputs.h"
 #include "core/current_logger.h"
@@ -544,13 +545,7 @@ TEST_F(MainWindowConnectTest, TheStoredStartUpChoiceOpensThePort) {
 
 TEST_F(MainWindowConnectTest, AStoredMultiStartIsConfirmedThenStartsTheRecorder) {
   StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
-  TMeasurementDefinition& d = gMeasurementDefinition;
-  const TMeasurementDefinition saved = d;
-  d.NmsMultiMode = true;
-  d.NmsMultiInterval = false;
-  d.gIntervalText = "00:05:00";
-  d.NmsStartDate = EncodeDate(2026, 12, 20);
-  d.NmsStartTime = EncodeTime(8, 0, 0, 0);
+  const test::StoredMultiStart multiStart;
   std::vector<std::string> captions, texts;
   int answer = kIdOk, starts = 0;
   window->setAsk([&](std::string_view caption, std::string_view text, unsigned) {
@@ -562,7 +557,8 @@ TEST_F(MainWindowConnectTest, AStoredMultiStartIsConfirmedThenStartsTheRecorder)
   ASSERT_TRUE(window->DoConnectAndGetId(false));
   ASSERT_FALSE(captions.empty());
   EXPECT_EQ(captions.back(), "Multi Start Mode");
-  const std::string start = TUtc::DateTimeToString(d.StartDateTime(), QBXVessaNr, FormatSettings::FromUserLocale());
+  const std::string start =
+      TUtc::DateTimeToString(gMeasurementDefinition.StartDateTime(), QBXVessaNr, FormatSettings::FromUserLocale());
   EXPECT_EQ(texts.back(), "The recorder\u00B4s new measurement sequence settings are:   \r\rStart time: " + start +
                               "\rMeasurement interval [hms]: 00:05:00");
   EXPECT_EQ(starts, 1);
@@ -577,9 +573,8 @@ TEST_F(MainWindowConnectTest, AStoredMultiStartIsConfirmedThenStartsTheRecorder)
   answer = 2;
   ASSERT_TRUE(window->DoConnectAndGetId(false));
   EXPECT_EQ(captions.back(), "Multi Start Mode");
-  EXPECT_FALSE(d.NmsMultiMode) << "Cancel leaves the multi-start mode";
+  EXPECT_FALSE(gMeasurementDefinition.NmsMultiMode) << "Cancel leaves the multi-start mode";
   EXPECT_EQ(starts, 1);
-  d = saved;
 }
 
 TEST_F(MainWindowConnectTest, APortThatDoesNotOpenStopsTheConnectBeforeTheRecorderIsAsked) {

@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "shell/stored_multi_start.h"
 #include "core/measurement_definition.h"
 #include "core/ui/wizard_handler_form.h"
 #include "core/recorder_rules.h"
@@ -392,13 +393,7 @@ TEST_F(ConnectionWizardTest, ProgramAndStartAsksForConfirmationBeforeTheRecorder
 TEST_F(ConnectionWizardTest, ConnectingOnATileOffersTheStoredMultiStart) {
   test::RecorderSetup r{.pssm = 2};
   StartRecorderOnPort(r);
-  TMeasurementDefinition& d = gMeasurementDefinition;
-  const TMeasurementDefinition saved = d;
-  d.NmsMultiMode = true;
-  d.NmsMultiInterval = false;
-  d.gIntervalText = "00:05:00";
-  d.NmsStartDate = EncodeDate(2026, 12, 20);
-  d.NmsStartTime = EncodeTime(8, 0, 0, 0);
+  const test::StoredMultiStart multiStart;
   std::vector<std::string> captions;
   int starts = 0;
   window->setAsk([&](std::string_view caption, std::string_view, unsigned) {
@@ -416,7 +411,6 @@ TEST_F(ConnectionWizardTest, ConnectingOnATileOffersTheStoredMultiStart) {
     return true;
   });
   window->action(MenuId::WizardConnection)->trigger();
-  d = saved;
   EXPECT_TRUE(ProgramSession().gDeviceFromWizard) << "connected on the tile";
   EXPECT_NE(std::find(captions.begin(), captions.end(), "Multi Start Mode"), captions.end())
       << ::testing::PrintToString(captions);
