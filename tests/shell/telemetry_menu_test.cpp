@@ -578,6 +578,27 @@ class AfterTestMenuTest : public ::testing::Test, protected test::MainWindowHome
   // A data file as the program writes it with its data-file format as it comes: a header,
   // then one row a line, its date and time in one field ("14.12.2026 11:15:00") and a comma
   // for decimals.
+  // Production > After Test with the ARC identifier `arcId`: the dialog `dialog` takes the
+  // reference day 14 December 2026 and `entries`, then OK. The report's text; no box shown.
+  std::string RunAfterTestOn(const char* arcId, const char* dialog,
+                             const std::vector<std::pair<const char*, const char*>>& entries) {
+    const std::string date = DateToStr(EncodeDate(2026, 12, 14), FormatSettings::FromUserLocale());
+    ModalScript dialogs;
+    AnswerArcId(dialogs, arcId);
+    dialogs.Then(QString::fromLatin1(dialog), [&](QDialog& d) {
+      auto& form = static_cast<AfterTestDialog&>(d);
+      form.Edit(QStringLiteral("editDate"))->setText(QString::fromStdString(date));
+      for (const auto& [edit, text] : entries) form.Edit(QString::fromLatin1(edit))->setText(QString::fromLatin1(text));
+      form.Ok();
+      if (form.isVisible()) form.reject();
+    });
+    dialogs.Start();
+    Trigger(MenuId::ProductionAfterTest);
+    EXPECT_TRUE(dialogs.Done());
+    EXPECT_TRUE(boxes->Presented().empty()) << boxes->Presented().front().text;
+    return ReadAll(Folder() / (std::string(arcId) + ".SPT"));
+  }
+
   void WriteDataRows(const std::string& name, const std::vector<std::string>& rows) {
     fs::create_directories(Folder());
     std::ofstream out(Folder() / name, std::ios::binary);
@@ -656,7 +677,6 @@ TEST_F(AfterTestMenuTest, TiltAndTagAfterTestsReadTheDataFilesAsTheProgramWrites
         {"editRefLight", "255.666"}},
        "PT1             34         66         34         0.04       666        0.5        0          1          \r\n"},
   };
-  const std::string date = DateToStr(EncodeDate(2026, 12, 14), FormatSettings::FromUserLocale());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dialog);
     std::vector<std::string> rows;
@@ -664,23 +684,9 @@ TEST_F(AfterTestMenuTest, TiltAndTagAfterTestsReadTheDataFilesAsTheProgramWrites
       rows.push_back(std::to_string(rows.size() + 1) + "\t14.12.2026 " + time + ":00\t" + c.values);
     window->mainForm()->SelectRecorderType(c.type, false);  // each type has its data folder
     WriteDataRows(c.file, rows);
-    ModalScript dialogs;
-    AnswerArcId(dialogs, "D1");
-    dialogs.Then(QString::fromLatin1(c.dialog), [&](QDialog& d) {
-      auto& dialog = static_cast<AfterTestDialog&>(d);
-      dialog.Edit(QStringLiteral("editDate"))->setText(QString::fromStdString(date));
-      for (const auto& [edit, text] : c.entries)
-        dialog.Edit(QString::fromLatin1(edit))->setText(QString::fromLatin1(text));
-      dialog.Ok();
-      if (dialog.isVisible()) dialog.reject();
-    });
-    dialogs.Start();
-    Trigger(MenuId::ProductionAfterTest);
-    EXPECT_TRUE(dialogs.Done());
-    EXPECT_TRUE(boxes->Presented().empty()) << boxes->Presented().front().text;
-    const fs::path report = Folder() / "D1.SPT";
-    EXPECT_TRUE(ReadAll(report).ends_with(c.line)) << ReadAll(report);
-    fs::remove(report);
+    const std::string report = RunAfterTestOn("D1", c.dialog, c.entries);
+    EXPECT_TRUE(report.ends_with(c.line)) << report;
+    fs::remove(Folder() / "D1.SPT");
     fs::remove(Folder() / c.file);
   }
 }
@@ -702,22 +708,8 @@ TEST_F(AfterTestMenuTest, TheTiltAfterTestFollowsTheDataFileFormatTheUserChose) 
   for (const char* time : {"11:15", "11:27", "11:28", "11:29", "11:39"})
     rows.push_back(std::to_string(rows.size() + 1) + "\t12.14.2026\t" + time + ":00\t24.8\t13.5\t-83.25\t3.5\t4");
   WriteDataRows("TT2.DAT", rows);
-  const std::string date = DateToStr(EncodeDate(2026, 12, 14), FormatSettings::FromUserLocale());
-  ModalScript dialogs;
-  AnswerArcId(dialogs, "D2");
-  dialogs.Then(QStringLiteral("TiltAfterTest"), [&](QDialog& d) {
-    auto& dialog = static_cast<AfterTestDialog&>(d);
-    dialog.Edit(QStringLiteral("editDate"))->setText(QString::fromStdString(date));
-    dialog.Edit(QStringLiteral("editRefTemp"))->setText(QStringLiteral("24.777"));
-    dialog.Ok();
-    if (dialog.isVisible()) dialog.reject();
-  });
-  dialogs.Start();
-  Trigger(MenuId::ProductionAfterTest);
-  EXPECT_TRUE(dialogs.Done());
-  EXPECT_TRUE(boxes->Presented().empty()) << boxes->Presented().front().text;
   // As worked out for the table above.
-  const std::string report = ReadAll(Folder() / "D2.SPT");
+  const std::string report = RunAfterTestOn("D2", "TiltAfterTest", {{"editRefTemp", "24.777"}});
   EXPECT_TRUE(report.ends_with("TT2          23         500        0.6        0.25       0.5        0\r\n")) << report;
 }
 
