@@ -346,10 +346,10 @@ TEST_F(GroupViewerTest, SendToTessaroWithoutTessaroOffersItsProductPage) {
   testkit::ScopedEnv config("XDG_CONFIG_HOME", (run / "config").c_str());
   NewGroupFromMenu("Survey");
   std::vector<std::string> opened;
-  const auto browser = std::exchange(TOpenTZForm::openPage, [&](const std::string& url) { opened.push_back(url); });
   std::vector<QString> clicked;
   WhenShown<TOpenTZForm>([&](TOpenTZForm& form) {
     EXPECT_EQ(form.windowTitle(), "Buy Tessaro");
+    form.openPage = [&](const std::string& url) { opened.push_back(url); };
     QWidget* panel = form.findChild<QWidget*>("Panel1");
     ASSERT_NE(panel, nullptr);
     for (QLabel* label : panel->findChildren<QLabel*>())
@@ -363,7 +363,6 @@ TEST_F(GroupViewerTest, SendToTessaroWithoutTessaroOffersItsProductPage) {
   QMenu* sendTo = viewer->Group1()->findChild<QMenu*>("SendTo1");
   ASSERT_NE(sendTo, nullptr);
   sendTo->actions()[0]->trigger();
-  TOpenTZForm::openPage = browser;
   EXPECT_EQ(clicked.size(), 2u);
   const std::string page = "https://www.brinmoor.com/tessaro";
   EXPECT_EQ(opened, std::vector<std::string>(3, page));

@@ -7,12 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/shell_open.h"
 #include "shell/group_handover.h"
 
 namespace velmora {
-
-std::function<void(const std::string&)> TOpenTZForm::openPage = [](const std::string& url) { ShellOpenFile(url); };
 
 TOpenTZForm::TOpenTZForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("OpenTZForm"));

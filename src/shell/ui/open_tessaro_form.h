@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/shell_open.h"
+
 class QPushButton;
 
 namespace velmora {
@@ -26,7 +28,7 @@ class TOpenTZForm : public QDialog {
   // The file dialog (tests give their own): the chosen file or empty.
   std::function<std::filesystem::path()> chooseFile;
   // Opens a web page in the desktop's browser (tests give their own).
-  static std::function<void(const std::string& url)> openPage;
+  std::function<void(const std::string& url)> openPage = [](const std::string& url) { ShellOpenFile(url); };
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
