@@ -32,6 +32,7 @@
 #include "link/retrieval_inputs.h"
 #include "link/ui/connect_progress_form.h"
 #include "link/ui/usb_device_dialog.h"
+#include "platform/serial_port_list.h"
 #include "file_lines.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"
@@ -577,16 +578,38 @@ TEST_F(MainWindowConnectTest, AStoredMultiStartIsConfirmedThenStartsTheRecorder)
   EXPECT_EQ(starts, 1);
 }
 
+// A stored port that does not open (the adapter is in another socket): the machine's ports
+// are offered one by one, and the connect goes on only through the one the user takes.
 TEST_F(MainWindowConnectTest, APortThatDoesNotOpenStopsTheConnectBeforeTheRecorderIsAsked) {
   StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
-  window->mainForm()->typeIni.communication.gComPortNr = "/dev/velmora-missing";
+  const std::string missing = "/dev/velmora-missing";
+  window->mainForm()->typeIni.communication.gComPortNr = missing;
   window->mainForm()->SetLink(&port);
+  window->listSerialPorts = [] { return std::vector<platform::SerialPortEntry>{}; };
   const std::size_t boxesBefore = boxes->Presented().size();
   EXPECT_FALSE(window->DoConnectAndGetId(false));
   EXPECT_TRUE(window->connectLines().isEmpty());
   ASSERT_EQ(boxes->Presented().size(), boxesBefore + 1);
-  EXPECT_EQ(boxes->Presented().back().caption, "Communication Fault!");
+  EXPECT_EQ(boxes->Presented().back().text,
+            "There are no other ports available, make sure that the cable/box is connected to the computer, "
+            "turned on and not in use by any other program");
   EXPECT_EQ(window->PanelText(kPanelPort), "-Off-");
+  EXPECT_EQ(window->mainForm()->typeIni.communication.gComPortNr, missing) << "the stored port stays";
+}
+
+TEST_F(MainWindowConnectTest, APortThatDoesNotOpenLetsTheUserTakeTheRecordersPortAndConnects) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
+  const std::string path = recorder->DevicePath();
+  window->mainForm()->typeIni.communication.gComPortNr = "/dev/velmora-missing";
+  window->mainForm()->SetLink(&port);
+  window->listSerialPorts = [path] { return std::vector<platform::SerialPortEntry>{{"pts", path, ""}}; };
+  boxes->Script({IDYES});
+  ASSERT_TRUE(window->DoConnectAndGetId(false)) << Said();
+  const MessageBoxRequest offer = boxes->Presented().front();
+  EXPECT_EQ(offer.caption, "Com Port Wizard");
+  EXPECT_EQ(offer.text, "pts\rDid the yellow PC-com light turn on?");
+  EXPECT_TRUE(ProgramSession().gConnected);
+  EXPECT_EQ(window->mainForm()->typeIni.communication.gComPortNr, path) << "the port taken is stored";
 }
 
 struct CancellingChooser : UsbDeviceChooser {

@@ -278,8 +278,8 @@ void MainWindow::SettingsCommPortDefinition() {
   }
 }
 
-// The port must open before a connect; a port that cannot be opened is shown with the
-// link's fault text (the port is chosen again in Settings > Communication > Serial Ports).
+// The port must open before a connect; when the stored one does not (an adapter plugged into
+// another socket), the machine's ports are offered one by one as the port search does.
 bool MainWindow::EnsureComPort() {
   LinkSession& link = *linkSession_;
   link.gDelay.Reset();
@@ -289,10 +289,7 @@ bool MainWindow::EnsureComPort() {
     UpdateStatusBarConnectionInfo(false);
     return true;
   }
-  TComHost::ComErrorInfo(link.gComError, link.gPortErrorText);
-  SetPanelText(kPanelPort, QStringLiteral("-Off-"));
-  UpdateStatusBarConnectionInfo(false);
-  return false;
+  return ComPortWizardStep() == wrOK;
 }
 
 void MainWindow::ActivateComPort() {
