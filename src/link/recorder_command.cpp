@@ -67,7 +67,12 @@ void TRecorderCommand::Delay(int AMSec) {
   if (AMSec > 0) sleep(AMSec);
 }
 
-int TRecorderCommand::ProcessText(std::string_view AText) { return run(AText, 0); }
+int TRecorderCommand::ProcessText(std::string_view AText) {
+  // A Verify compares with what this run read, never with the bytes of an earlier run.
+  readBuffer_.clear();
+  parameters_.clear();
+  return run(AText, 0);
+}
 
 int TRecorderCommand::run(std::string_view text, int depth) {
   int number = 0;
