@@ -88,6 +88,19 @@ TEST_F(ScriptWindowTest, AVerifyWithoutAReadOfItsOwnRunFails) {
   EXPECT_EQ(Output(*form), QStringList{"Command failed line 1"});
 }
 
+// A script brought from a machine whose file names ignore case is found by a File line all the same.
+TEST_F(ScriptWindowTest, FileFindsAScriptWhoseNameDiffersOnlyInCase) {
+  TRecorderCommandForm* form = OpenFromMenu();
+  ASSERT_NE(form, nullptr);
+  fs::create_directories(Scripts());
+  std::ofstream(Scripts() / "probe.bm", std::ios::binary) << "Write %1\r\nRead 2\r\nVerify %1, 85\r\n";
+  form->InputMemo->setPlainText(QStringLiteral("Clear\nFile Probe, 0"));
+  form->RunBtn->click();
+  EXPECT_EQ(form->lastResult(), 0) << form->OutputMemo->toPlainText().toStdString();
+  EXPECT_EQ(Output(*form).back(), QStringLiteral("Verify OK"));
+  EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{0}));
+}
+
 TEST_F(ScriptWindowTest, AReadCountBeyondWhatARecorderCanSendIsRefusedOnItsLine) {
   TRecorderCommandForm* form = OpenFromMenu();
   ASSERT_NE(form, nullptr);
