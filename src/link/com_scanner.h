@@ -51,7 +51,7 @@ class TComScanner {
   TScanResult Status() const { return status_.load(); }
   std::uint8_t LoggerTypeNr() const { return typeCode_.load(); }
   std::uint16_t LoggerSerialNr() const { return serial_.load(); }
-  // The rate at which the recorder answered.
+  // The rate at which the recorder answered; 0 until one did.
   std::uint32_t Baud() const { return baud_.load(); }
   const std::string& Device() const { return device_; }
 

@@ -1,6 +1,7 @@
 #include "link/recorder_command.h"
 
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -25,6 +26,21 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The script file of that path, or, when there is none, the one in its folder whose name differs
+// only in case: scripts come from machines whose file names ignore case ("Test.bm" for "Test").
+std::filesystem::path ExistingScriptFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) return file;
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string wanted = lower(file.filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
+    if (entry.is_regular_file(ec) && lower(entry.path().filename().string()) == wanted) return entry.path();
+  return file;
 }
 
 }  // namespace
@@ -67,7 +83,12 @@ void TRecorderCommand::Delay(int AMSec) {
   if (AMSec > 0) sleep(AMSec);
 }
 
-int TRecorderCommand::ProcessText(std::string_view AText) { return run(AText, 0); }
+int TRecorderCommand::ProcessText(std::string_view AText) {
+  // A Verify compares with what this run read, never with the bytes of an earlier run.
+  readBuffer_.clear();
+  parameters_.clear();
+  return run(AText, 0);
+}
 
 int TRecorderCommand::run(std::string_view text, int depth) {
   int number = 0;
@@ -145,7 +166,7 @@ bool TRecorderCommand::runFile(const ScriptLine& line, int number, int depth) {
     log(Numbered("Scripts nested too deep line ", number));
     return false;
   }
-  const std::optional<std::string> text = ReadWholeFile(file);
+  const std::optional<std::string> text = ReadWholeFile(ExistingScriptFile(file));
   if (!text) {
     log("Unable to open " + file.filename().string());
     log(Numbered("Command failed line ", number));

@@ -56,7 +56,7 @@ class TRecorderCommand {
   IRecorderCommandListener& listener_;
   std::filesystem::path scripts_;
   std::vector<std::string> parameters_;  // of the File line being run; [0] its name
-  std::vector<std::uint8_t> readBuffer_;
+  std::vector<std::uint8_t> readBuffer_;  // of the current run, shared with the files it calls
 };
 
 // The file a File line names: the name with the script extension inside `scripts`;

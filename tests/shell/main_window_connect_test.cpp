@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -661,6 +662,103 @@ TEST(UsbDeviceForm, ListsTheRecordersWithTheFirstSelectedAndFollowsChanges) {
   form.Refresh();
   EXPECT_EQ(form.Chosen(), nullptr);
   EXPECT_FALSE(form.okButton()->isEnabled());
+}
+
+// An attached device as the system's USB library lists it: every listing brings a new object
+// over the same device, so the device list of one listing is not that of the next.
+class ListedUsbDevice : public UsbBusDevice {
+ public:
+  explicit ListedUsbDevice(std::shared_ptr<UsbBusDevice> device) : device_(std::move(device)) {}
+  int descriptor(UsbDeviceDescriptor& out) override { return device_->descriptor(out); }
+  int open() override { return device_->open(); }
+  void close() override { device_->close(); }
+  int activeConfiguration(int& value) override { return device_->activeConfiguration(value); }
+  int configurationInterfaces(int index, std::vector<UsbInterfaceInfo>& out) override {
+    return device_->configurationInterfaces(index, out);
+  }
+  int claimInterface(int number) override { return device_->claimInterface(number); }
+  int releaseInterface(int number) override { return device_->releaseInterface(number); }
+  int bulkTransfer(std::uint8_t endpoint, std::span<std::uint8_t> data, int& transferred, unsigned timeoutMs) override {
+    return device_->bulkTransfer(endpoint, data, transferred, timeoutMs);
+  }
+  int resetDevice() override { return device_->resetDevice(); }
+  int stringDescriptor(std::uint8_t index, std::string& out) override { return device_->stringDescriptor(index, out); }
+
+ private:
+  std::shared_ptr<UsbBusDevice> device_;
+};
+
+struct ListingUsbBus : UsbBackend {
+  std::vector<std::shared_ptr<UsbBusDevice>> devices() override {
+    std::vector<std::shared_ptr<UsbBusDevice>> listed;
+    for (const auto& device : attached) listed.push_back(std::make_shared<ListedUsbDevice>(device));
+    return listed;
+  }
+  std::vector<std::shared_ptr<sim::FakeUsbDevice>> attached;
+};
+
+// Two Tarvik TDs on the bus, of which only the second answers, and Recorder > Connect with
+// "Select USB device" answered by `choose`.
+class UsbChoiceTest : public MainWindowConnectTest {
+ protected:
+  void ConnectChoosing(std::function<void(TUsbDeviceForm&)> choose) {
+    StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2});
+    window->mainForm()->typeIni.communication.gComPortNr = (dir / "no-such-port").string();  // only USB reaches it
+    window->onRetrieveAfterConnect = [] {};
+    silent = std::make_shared<sim::FakeUsbDevice>();
+    silent->desc.bcdDevice = 320;
+    answering = std::make_shared<sim::SimUsbBridge>(recorder->DevicePath(), recorder->Model().baud);
+    answering->desc.bcdDevice = 321;
+    bus.attached = {silent, answering};
+    window->setUsbBackend(&bus);
+    test::WhenShown<TUsbDeviceForm>([this, choose](TUsbDeviceForm& form) {
+      for (int i = 0; i < form.deviceList()->count(); ++i) listed << form.deviceList()->item(i)->text();
+      choose(form);
+    });
+    window->action(MenuId::RecorderConnect)->trigger();
+  }
+  void TearDown() override {
+    window->setUsbBackend(nullptr);
+    link.Form2.USB_DisconnectTarvik();
+    MainWindowConnectTest::TearDown();
+  }
+  void ExpectTheAnsweringRecorderConnected() {
+    EXPECT_EQ(listed, (QStringList{"Tarvik TD  D0320", "Tarvik TD  D0321"}));
+    EXPECT_TRUE(answering->claimed) << "the recorder chosen is the one opened";
+    EXPECT_FALSE(silent->claimed);
+    EXPECT_TRUE(ProgramSession().gConnected) << Said();
+    EXPECT_EQ(CurrentLogger().SerialNumber(), 321);
+  }
+
+  ListingUsbBus bus;
+  std::shared_ptr<sim::FakeUsbDevice> silent;
+  std::shared_ptr<sim::SimUsbBridge> answering;
+  QStringList listed;
+};
+
+// The list is read again while the dialog is open (recorders come and go): the recorder the
+// user selected stays selected, and OK connects that one.
+TEST_F(UsbChoiceTest, TheSelectedRecorderStaysChosenWhenTheListIsReadAgain) {
+  ConnectChoosing([](TUsbDeviceForm& form) {
+    form.deviceList()->setCurrentRow(1);
+    form.Refresh();
+    form.okButton()->click();
+  });
+  ExpectTheAnsweringRecorderConnected();
+}
+
+TEST_F(UsbChoiceTest, ADoubleClickOnARecorderTakesIt) {
+  bool closedByDoubleClick = false;
+  ConnectChoosing([&](TUsbDeviceForm& form) {
+    QListWidget* list = form.deviceList();
+    const QPoint item = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item);
+    closedByDoubleClick = !form.isVisible();
+    if (!closedByDoubleClick) form.okButton()->click();
+  });
+  EXPECT_TRUE(closedByDoubleClick);
+  ExpectTheAnsweringRecorderConnected();
 }
 
 TEST_F(MainWindowConnectTest, RetrieveFromTheRecorderMenuConvertsAndShowsTheReportsAndTheData) {

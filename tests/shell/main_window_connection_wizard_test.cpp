@@ -149,6 +149,33 @@ TEST_F(ConnectionWizardTest, ThePortTileTurnsGreenAndNextConnectsToTheRecorder) 
   EXPECT_EQ(window->action(MenuId::WizardConnection)->text(), QStringLiteral("Recorder Wizard"));
 }
 
+// A tile taken before its recorder answered the scan has no rate of its own: the connection
+// goes to the recorder at the rate in use, the model's own.
+TEST_F(ConnectionWizardTest, ATileTakenBeforeItsRecorderAnsweredConnectsAtTheModelsRate) {
+  test::RecorderSetup r;
+  StartRecorderOnPort(r);
+  recorder->faults.silent = true;  // not yet woken: the scan finds nothing
+  bool maroon = false, recorderPage = false;
+  WhileShown([&](TForm1& wizard) {
+    if (wizard.ComTiles().size() != 1) return false;
+    TWizSimpleDeviceCOM* tile = wizard.ComTiles().front();
+    if (tile->Scanner()->Status() != TScanResult::rFailed) return false;
+    maroon = !tile->Ready();
+    tile->SetSelected(true);
+    recorder->faults.silent = false;  // the recorder wakes as the user goes on
+    wizard.NextBtn->click();
+    recorderPage = wizard.OnRecorderPage();
+    if (wizard.isVisible()) wizard.CloseBtn->click();
+    return true;
+  });
+  window->action(MenuId::WizardConnection)->trigger();
+
+  EXPECT_TRUE(maroon);
+  EXPECT_TRUE(recorderPage) << window->connectLines().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(ProgramSession().gConnected);
+  EXPECT_EQ(link.settings.gBaudRate, uint32_t(gTypeTable[r.type].Baud));
+}
+
 TEST_F(ConnectionWizardTest, OnLineTheWizardOpensOnTheRecorderPage) {
   test::RecorderSetup r;
   r.status = 12;  // register 47: no status the recorder knows

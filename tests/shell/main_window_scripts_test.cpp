@@ -73,6 +73,34 @@ TEST_F(ScriptWindowTest, RunTalksToTheRecorderAndReportsTheFailingLine) {
   EXPECT_EQ(window->findChildren<TRecorderCommandForm*>().size(), 1) << "the menu brings the open window up";
 }
 
+// Each Run starts without read bytes: a Verify compares only with what its own script read.
+TEST_F(ScriptWindowTest, AVerifyWithoutAReadOfItsOwnRunFails) {
+  TRecorderCommandForm* form = OpenFromMenu();
+  ASSERT_NE(form, nullptr);
+  form->InputMemo->setPlainText(QStringLiteral("Clear\nWrite 0\nRead 2"));
+  form->RunBtn->click();
+  ASSERT_EQ(form->lastResult(), 0);
+  ASSERT_EQ(Output(*form).back(), QStringLiteral("Read (2/2), 0, 85"));
+
+  form->InputMemo->setPlainText(QStringLiteral("Verify 0, 85"));
+  form->RunBtn->click();
+  EXPECT_EQ(form->lastResult(), 1);
+  EXPECT_EQ(Output(*form), QStringList{"Command failed line 1"});
+}
+
+// A script brought from a machine whose file names ignore case is found by a File line all the same.
+TEST_F(ScriptWindowTest, FileFindsAScriptWhoseNameDiffersOnlyInCase) {
+  TRecorderCommandForm* form = OpenFromMenu();
+  ASSERT_NE(form, nullptr);
+  fs::create_directories(Scripts());
+  std::ofstream(Scripts() / "probe.bm", std::ios::binary) << "Write %1\r\nRead 2\r\nVerify %1, 85\r\n";
+  form->InputMemo->setPlainText(QStringLiteral("Clear\nFile Probe, 0"));
+  form->RunBtn->click();
+  EXPECT_EQ(form->lastResult(), 0) << form->OutputMemo->toPlainText().toStdString();
+  EXPECT_EQ(Output(*form).back(), QStringLiteral("Verify OK"));
+  EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{0}));
+}
+
 TEST_F(ScriptWindowTest, AReadCountBeyondWhatARecorderCanSendIsRefusedOnItsLine) {
   TRecorderCommandForm* form = OpenFromMenu();
   ASSERT_NE(form, nullptr);

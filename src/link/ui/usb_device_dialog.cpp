@@ -18,6 +18,9 @@ TUsbDeviceForm::TUsbDeviceForm(UsbItemLister lister, QWidget* parent)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { ok_->setEnabled(row >= 0); });
+  connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
+    if (Chosen()) accept();
+  });
   auto* layout = new QVBoxLayout(content());
   layout->addWidget(list_);
   layout->addWidget(buttons);
@@ -31,14 +34,20 @@ TUsbDeviceForm::TUsbDeviceForm(UsbItemLister lister, QWidget* parent)
 TUsbDeviceForm* TUsbDeviceForm::Existing() { return OpenWindowOf<TUsbDeviceForm>(); }
 
 void TUsbDeviceForm::Refresh() {
-  const std::shared_ptr<UsbBusDevice> selected = Chosen();
-  items_ = lister_();
+  // Every listing brings new device objects, so a recorder is known again by its line.
+  const int current = list_->currentRow();
+  const QString selected = current >= 0 ? list_->item(current)->text() : QString();
+  std::vector<UsbRecorderItem> items = lister_();
+  QStringList texts;
+  for (const UsbRecorderItem& item : items) texts << QString::fromStdString(item.text);
+  items_ = std::move(items);
+  QStringList shown;
+  for (int i = 0; i < list_->count(); ++i) shown << list_->item(i)->text();
+  if (texts == shown && current >= 0) return;
   list_->clear();
-  int row = items_.empty() ? -1 : 0;
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    list_->addItem(QString::fromStdString(items_[i].text));
-    if (selected && items_[i].device == selected) row = int(i);
-  }
+  list_->addItems(texts);
+  const int kept = selected.isEmpty() ? -1 : int(texts.indexOf(selected));
+  const int row = kept >= 0 ? kept : (texts.isEmpty() ? -1 : 0);
   list_->setCurrentRow(row);
   ok_->setEnabled(row >= 0);
 }

@@ -17,7 +17,7 @@ class TUsbDeviceForm : public TMasterForm {
   QListWidget* deviceList() const { return list_; }
   QPushButton* okButton() const { return ok_; }
   std::shared_ptr<UsbBusDevice> Chosen() const;
-  // Lists the devices again, keeping the selection when the device is still there.
+  // Lists the devices again, keeping the selection when its recorder is still there.
   void Refresh();
   static TUsbDeviceForm* Existing();
 

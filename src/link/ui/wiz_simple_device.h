@@ -53,6 +53,7 @@ class TWizSimpleDevice : public QFrame {
 class TWizSimpleDeviceCOM : public TWizSimpleDevice {
   Q_OBJECT
  public:
+  // `baud`: the rate the recorder answered at, 0 when none answered yet.
   using UseLink = std::function<void(const std::string& device, std::uint32_t baud)>;
   TWizSimpleDeviceCOM(const std::string& device, const std::string& caption, bool usbSerial, const ScanOptions& options,
                       UseLink useLink, QWidget* parent = nullptr);

@@ -36,7 +36,8 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
   host.useSerialLink = [this](const std::string& device, uint32_t baud) {
     form_->typeIni.communication.gComPortNr = device;
     form_->WriteTypeIniFile();  // the link takes the port with the settings
-    linkSession_->settings.gBaudRate = baud;
+    // A tile whose recorder has not answered yet has no rate of its own: the rate in use stays.
+    if (baud != 0) linkSession_->settings.gBaudRate = baud;
     session_.gDeviceFromWizard = true;  // the link was chosen on a tile
   };
   host.listUsbDevices = [this] {
