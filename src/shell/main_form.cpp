@@ -56,6 +56,12 @@ std::string Upper(std::string text) {
   return text;
 }
 
+// Register 1 of the RID marks the variant of the recorder read (16 or 32: freeze); while no
+// recorder has been read it holds 1.
+void ClearRecorderVariantMark(RegisterImage& rid) {
+  if (rid.contains(1)) rid[1] = 1;
+}
+
 // Resizing keeps the registers already there and clears the new ones.
 void Resize(RegisterImage& image, std::size_t registers) {
   RegisterImage sized(registers);
@@ -176,7 +182,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   session_.gRetrieveByUserDefinition = false;
   SetDefaultRecVersion();
   AllocateRegisterBuffers();
-  session_.gRidImage[1] = 1;
+  ClearRecorderVariantMark(session_.gRidImage);
   if (link_) link_->SelectModel(logger.TypeNr());
   if (gApplicationType == atPellam) return;
   view_.SetConnectionWizardCaption(gCableResetTypes[logger.TypeNr()] ? "Cable Connection" : "Com Box Connection");
@@ -274,6 +280,8 @@ void TMainForm::SelectRecorderType(TLoggerType type, bool closeChildren) {
   TCurrentLogger& logger = CurrentLogger();
   logger.SetTypeNr(type);
   SwitchSessionModel(session_, logger.TypeNr());
+  // No recorder is selected now: the name shows no variant of the one read before.
+  ClearRecorderVariantMark(session_.gRidImage);
   ShowRecorderType(logger.TypeNr(), closeChildren);
 }
 

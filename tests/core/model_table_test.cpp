@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/battery_life.h"
 #include "core/early_rid_images.h"
@@ -74,6 +80,77 @@ TEST(ModelTable, RowsThatOtherTablesDependOn) {
   EXPECT_EQ(gClockTrimValues[QbxVessaHrtActNr], 1);
   EXPECT_EQ(gTypeMemoryBytes[PTHessalNr], 65536000);
   EXPECT_EQ(gTypeMaxMeasurements[TarvikZellUsbNr], 33554432);
+}
+
+// The fields of a row of the written-down table by column name, as text.
+std::vector<std::map<std::string, std::string>> WrittenModelRows() {
+  std::ifstream in(std::filesystem::path(VELMORA_TEST_DATA) / "core" / "model_rows.tsv");
+  const auto cells = [](const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, '\t');) out.push_back(cell);
+    return out;
+  };
+  std::string line;
+  std::getline(in, line);
+  const std::vector<std::string> names = cells(line);
+  std::vector<std::map<std::string, std::string>> rows;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> values = cells(line);
+    std::map<std::string, std::string>& row = rows.emplace_back();
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) row[names[i]] = values[i];
+  }
+  return rows;
+}
+
+// Every field of every row, against the model table as written down for the recorders
+// (tests/data/core/model_rows.tsv), which is kept apart from the program's own table.
+TEST(ModelTable, EveryRowHoldsItsModelsValues) {
+  const auto rows = WrittenModelRows();
+  ASSERT_EQ(rows.size(), kLoggerTypeCount);
+  for (std::size_t m = 0; m < kLoggerTypeCount; ++m) {
+    const auto& w = rows[m];
+    const TRec& r = kTypeTableDefaults[m];
+    SCOPED_TRACE("model " + w.at("Ord"));
+    const auto number = [&w](const char* field) { return std::stoll(w.at(field)); };
+    const auto real = [&w](const char* field) { return std::stof(w.at(field)); };
+    EXPECT_EQ(std::stoul(w.at("Ord")), m);
+    EXPECT_EQ(r.Name, w.at("Name"));
+    EXPECT_EQ(r.Letter, w.at("Letter"));
+    const std::pair<const char*, int64_t> integers[] = {{"NrCh", r.NrCh},
+                                                        {"Baud", r.Baud},
+                                                        {"MaxInd", r.MaxInd},
+                                                        {"HInd", r.HInd},
+                                                        {"MaxRam", r.MaxRam},
+                                                        {"MaxData", r.MaxData},
+                                                        {"TCA", r.TCA},
+                                                        {"PCA", r.PCA},
+                                                        {"PTCA", r.PTCA},
+                                                        {"FEEnd", r.FEEnd},
+                                                        {"CRCA", r.CRCA},
+                                                        {"RSACA", r.RSACA},
+                                                        {"RSACN", r.RSACN},
+                                                        {"SVP", r.SVP},
+                                                        {"SVA", r.SVA},
+                                                        {"FlagA", r.FlagA},
+                                                        {"MaxMeas", r.MaxMeas},
+                                                        {"ABA", r.ABA},
+                                                        {"CmVNr", r.CmVNr},
+                                                        {"CmHNr", r.CmHNr},
+                                                        {"DT", r.DT},
+                                                        {"TLife", r.TLife},
+                                                        {"TMMBVA", r.TMMBVA},
+                                                        {"PMMBVA", r.PMMBVA},
+                                                        {"PSensAdr", r.PSensAdr},
+                                                        {"OldCode", gTypeCodesOld[m]},
+                                                        {"NewCode", gTypeCodesNew[m]},
+                                                        {"LatestFirmware", gLatestFwVersion[m]}};
+    for (const auto& [field, value] : integers) EXPECT_EQ(value, number(field)) << field;
+    const std::pair<const char*, float> reals[] = {
+        {"ADecay", r.ADecay}, {"ASleep", r.ASleep}, {"AWake", r.AWake}, {"AMeas", r.AMeas}};
+    for (const auto& [field, value] : reals) EXPECT_EQ(value, real(field)) << field;
+    EXPECT_EQ(gTypeFileNames[m], w.at("FileName"));
+  }
 }
 
 class ModelTableCheck : public CoreStateTest {};

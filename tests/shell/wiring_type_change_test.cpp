@@ -205,5 +205,33 @@ TEST_F(TypeChangeTest, ANewRecorderTypeStartsTheReconversionSwitchesOff) {
   EXPECT_EQ(afterTheChange, (std::vector<bool>{false, false}));
 }
 
+// The freeze variant is a mark in the register image of the recorder read: once the user picks
+// a type, no recorder is selected and the caption names the type as it is.
+TEST_F(TypeChangeTest, ANewRecorderTypeForgetsTheFreezeMarkOfTheRecorderRead) {
+  const test::RecorderSetup r{.type = TarvikZellNr, .firmware = 21, .serial = 1239, .pssm = 2};
+  RegisterImage rid = test::RidFor(r);
+  rid[1] = 16;  // the freeze variant
+  test::SealSettings(rid, r);
+  StartRecorder(r, rid, test::RamFor(r));
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+  window->mainForm()->typeIni.gAfterDRView = false;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+  ASSERT_EQ(CurrentLogger().LoggerTypeName(), "Tarvik Zell freeze");
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  ASSERT_FALSE(ProgramSession().gConnected);
+
+  for (TLoggerType type : {TarvikZellNr, QBXVessaNr, TarvikZellNr}) {
+    ChooseInTheDialog(type);
+    window->action(MenuId::FileNewRecorderType)->trigger();
+    ASSERT_EQ(CurrentLogger().TypeNr(), type);
+    const std::string name(gTypeTable[type].Name);
+    EXPECT_EQ(CurrentLogger().LoggerTypeName(), name);
+    EXPECT_FALSE(CurrentLogger().IsTarvikZellFreeze());
+    EXPECT_EQ(window->windowTitle().toStdString(),
+              applicationTitle() + " - " + name + " - " + window->mainForm()->GetDataPath());
+  }
+}
+
 }  // namespace
 }  // namespace velmora
