@@ -320,7 +320,8 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
   LineReader lines(path);
   const int64_t fileSize = lines.FileSize();
   std::string_view first;
-  lines.Next(first);
+  // An emptied file, or one cut off before its first byte, is no settings mismatch.
+  if (!lines.Next(first)) throw DataFileError("No data in " + path);
   const bool withHeader = first.find('#') != std::string_view::npos;
 
   auto data = std::make_unique<TData>(env);

@@ -1,5 +1,6 @@
 #include "data/measurement_count.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -7,7 +8,8 @@ namespace velmora {
 
 namespace {
 
-// The integer a whole field holds, optionally signed; 0 when it is anything else.
+// The integer a whole field holds, optionally signed; 0 when it is anything else, a number
+// beyond a 32-bit integer included (a measurement number of a file may reach 4294967295).
 int FieldNumber(std::string_view field) {
   if (field.empty()) return 0;
   bool negative = false;
@@ -17,13 +19,15 @@ int FieldNumber(std::string_view field) {
     i = 1;
   }
   if (i >= field.size()) return 0;
-  int value = 0;
+  const int64_t limit = int64_t{INT32_MAX} + (negative ? 1 : 0);
+  int64_t value = 0;
   for (; i < field.size(); ++i) {
     const char c = field[i];
-    if (c < '0' || c > '9' || value > 214748364) return 0;
+    if (c < '0' || c > '9') return 0;
     value = value * 10 + (c - '0');
+    if (value > limit) return 0;
   }
-  return negative ? -value : value;
+  return static_cast<int>(negative ? -value : value);
 }
 
 std::string FileTail(const std::string& fileName, long bytes) {

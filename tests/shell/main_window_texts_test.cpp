@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "core/message_box.h"
+#include "data/ui/tabular_forms.h"
+#include "data/ui/wait_window.h"
 #include "main_window_fixture.h"
 #include "qt_app.h"
 #include "shell/ui/main_window.h"
@@ -73,6 +76,56 @@ TEST_F(MainWindowTextsTest, ImportingAFileThatIsNoDataFileSaysSoAndShowsNoBytes)
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "Not a data file (it holds no text)\r" + junk.string());
   EXPECT_EQ(int(window->mdiArea()->subWindowList().size()), windowsBefore) << "no window of bytes";
+}
+
+// An emptied data file (one cut off before its first byte) is told as a file without data, not
+// as a data file whose format disagrees with the user's settings.
+TEST_F(MainWindowTextsTest, ImportingAnEmptyDataFileSaysItHoldsNoData) {
+  const fs::path empty = dir / "elsewhere" / "V1234_3.DAT";
+  fs::create_directories(empty.parent_path());
+  std::ofstream(empty, std::ios::binary).close();
+  window->chooseOpenFiles = [&](const QString&, const QString&, const QString&) {
+    return QStringList{QString::fromStdString(empty.string())};
+  };
+  const std::size_t before = boxes->Presented().size();
+  window->action(MenuId::FileImport)->trigger();
+  const auto shown = Shown(before);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "No data in " + empty.string());
+  EXPECT_EQ(gGraphFormList().Find("V1234_3"), nullptr) << "no chart";
+}
+
+// The wait bar of a data file being read runs up to the number of the first whole row among its
+// last 200 bytes. Measurement numbers reach 4294967295; one beyond a 32-bit integer gives no
+// count (an open bar), one within gives its own. Every row below is 36 bytes long, so the last
+// 200 bytes begin 20 bytes into the sixth row from the end and the fifth from the end is the
+// first whole one.
+TEST_F(MainWindowTextsTest, TheWaitBarOfAnImportedFileTakesOnlyACountThatIsAnInteger) {
+  struct Case {
+    uint32_t fifthFromEnd;
+    int bar;
+  };
+  for (const Case& c :
+       {Case{2147483600u, 2147483600}, Case{2147483647u, 2147483647}, Case{2147483648u, 0}, Case{4294967290u, 0}}) {
+    SCOPED_TRACE(c.fifthFromEnd);
+    const fs::path file = dir / "elsewhere" / ("V1234_" + std::to_string(c.fifthFromEnd) + ".DAT");
+    fs::create_directories(file.parent_path());
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << "#B\tCreated:\t01.01.24 00:00:00\r\n##\tSeries\t0\tTemp(C)\tclRed\t0\tTemp(C)\t1\r\n"
+             "#2\tDate & Time:\t1\r\n#6\tDecimal point:\t.\r\n#7\tDate def.:\tyyyy-mm-dd\t-\r\n"
+             "#8\tTime def.:\t:\r\n";
+      for (uint32_t n = c.fifthFromEnd - 3; n <= c.fifthFromEnd + 4; ++n) out << n << "\t2024-01-01 00:00:00\t1.5\r\n";
+    }
+    window->chooseOpenFiles = [&](const QString&, const QString&, const QString&) {
+      return QStringList{QString::fromStdString(file.string())};
+    };
+    const std::size_t before = boxes->Presented().size();
+    window->action(MenuId::FileImport)->trigger();
+    EXPECT_TRUE(Shown(before).empty());
+    EXPECT_EQ(MF().ProgressBar1->maximum(), c.bar);
+    EXPECT_NE(gGraphFormList().Find(file.stem().string()), nullptr) << "the chart opens";
+  }
 }
 
 // A manual that no program can open names the file and the missing opener.

@@ -26,18 +26,27 @@ class WindowProgress : public ConversionProgress {
 }  // namespace
 
 TFormConvertWorking::TFormConvertWorking(int maxMeasurements, QWidget* parent)
-    : QDialog(parent), progress_(new QProgressBar(this)) {
+    : QDialog(parent),
+      header_(new QLabel("Converting data (DAD->DAT)", this)),
+      data_(new QLabel("0", this)),
+      progress_(new QProgressBar(this)) {
   setObjectName("FormConvertWorking");
   setWindowTitle("Please Wait!");
+  // No close box: only the conversion ends the window.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(true);
+  header_->setObjectName("LabelHeader");
+  data_->setObjectName("LabelData");
   progress_->setRange(0, std::max(0, maxMeasurements));
   progress_->setValue(0);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("Converting data", this));
+  layout->addWidget(header_);
+  layout->addWidget(data_);
   layout->addWidget(progress_);
 }
 
 void TFormConvertWorking::SetPosition(int measNr) {
+  data_->setText(QString::number(measNr));
   if (progress_->maximum() > 0) progress_->setValue(std::min(measNr, progress_->maximum()));
 }
 

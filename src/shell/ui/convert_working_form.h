@@ -8,6 +8,7 @@
 
 #include "conversion/conversion_job.h"
 
+class QLabel;
 class QProgressBar;
 
 namespace velmora {
@@ -29,6 +30,8 @@ class TFormConvertWorking : public QDialog {
   void reject() override {}  // Escape and the close box cannot leave the conversion running
 
  private:
+  QLabel* header_;
+  QLabel* data_;
   QProgressBar* progress_;
 };
 

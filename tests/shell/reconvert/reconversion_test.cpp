@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -209,6 +210,30 @@ TEST_F(ReconversionTest, TheWindowClosesWhenTheConversionSucceedsAndTheCopiesAre
   EXPECT_TRUE(fs::exists(CopyNamed(5, ".DAT")));
   EXPECT_FALSE(fs::exists(CopyNamed(2, ".DAT")));
   EXPECT_EQ(StoredNumber(), 5);
+}
+
+// The window says what it converts and counts the measurements: at its end it shows the number
+// of the last one, the number the data file's last row carries.
+TEST_F(ReconversionTest, TheConversionWindowNamesItsWorkAndShowsTheLastMeasurementNumber) {
+  HoldUntilShown(false);
+  std::string heading, titleBar, numberAtEnd;
+  bool closeBox = true;
+  window->conversionWindowShown = [&](TFormConvertWorking& form) {
+    if (auto* label = form.findChild<QLabel*>("LabelHeader")) heading = label->text().toStdString();
+    titleBar = form.windowTitle().toStdString();
+    closeBox = form.windowFlags().testFlag(Qt::WindowCloseButtonHint);
+    QObject::connect(&form, &QDialog::finished, [&form, &numberAtEnd] {
+      if (auto* label = form.findChild<QLabel*>("LabelData")) numberAtEnd = label->text().toStdString();
+    });
+    shown.set_value();
+  };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_EQ(titleBar, "Please Wait!");
+  EXPECT_EQ(heading, "Converting data (DAD->DAT)");
+  EXPECT_FALSE(closeBox) << "only the conversion ends the window";
+  const std::vector<std::string> rows = test::DataLines(CopyNamed(1, ".DAT"));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(numberAtEnd, rows.back().substr(0, rows.back().find_first_of("\t ")));
 }
 
 // The recorder INI cannot take the sequence's reconversion number: the reconversion still ends
