@@ -137,6 +137,24 @@ bool RetrievalWorker::CheckIdentity() {
   return true;
 }
 
+bool RetrievalWorker::DumpsMemory() const { return HasOldSerialFirmware(type()) && session_.gType0OldSerial; }
+
+// A start page outside the packets of the data would be read as one packet past the end (or
+// from an address that wraps), taken for a whole transfer and added to the raw file: the
+// recorder is not asked, stays on line for another page, and the file stays as it is.
+bool RetrievalWorker::StartPageInData() {
+  const int64_t page = session_.gRetrievePageNr;
+  if (page == 1 || DumpsMemory()) return true;
+  const int64_t pages =
+      ComputeLayout(CurrentLayoutRecorder(link_.Form2.UsbActive(), session_), session_.gRetrieveByteCount).packetCount;
+  if (page >= 1 && page <= pages) return true;
+  ShowMessageBox("Retrieve Data",
+                 "Page address " + std::to_string(page) + " lies outside the data to retrieve (pages 1 to " +
+                     std::to_string(pages) + ")\rNothing was retrieved",
+                 MB_ICONERROR | MB_SETFOREGROUND);
+  return false;
+}
+
 void RetrievalWorker::Transfer(const fs::path& rawFile) {
   line("Retrieving data");
   status_.SetRByte("0");
@@ -145,7 +163,7 @@ void RetrievalWorker::Transfer(const fs::path& rawFile) {
   retrieval.limits = options_.limits;
   bool ok = false;
   try {
-    if (HasOldSerialFirmware(type()) && session_.gType0OldSerial) {
+    if (DumpsMemory()) {
       window_.ShowPacketStatistics(false);
       for (auto f :
            {RetrievalProgress::Field::RTime, RetrievalProgress::Field::TTime, RetrievalProgress::Field::RPacks,
@@ -332,6 +350,7 @@ void RetrievalWorker::DoExecute() {
     session_.gRetrieveByteCount = session_.gLastUplNrByte;
   status_.SetMaxValue(session_.gRetrieveByteCount);
   status_.SetProgress(0);
+  if (!StartPageInData()) return;
 
   Transfer(rawFile);
   if (data_.F9ON) return;

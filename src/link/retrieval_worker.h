@@ -51,6 +51,8 @@ class RetrievalWorker {
  private:
   void DoExecute();
   bool CheckIdentity();
+  bool DumpsMemory() const;
+  bool StartPageInData();
   void Transfer(const std::filesystem::path& rawFile);
   void AfterFailedTransfer();
   void IgnoreLateCancel();

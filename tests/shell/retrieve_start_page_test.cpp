@@ -92,5 +92,34 @@ TEST_F(RetrieveStartPageTest, TheChosenPageIsWhereTheNextRetrievalGoesOn) {
   EXPECT_FALSE(fs::exists(raw.parent_path() / ("1#" + raw.filename().string())));
 }
 
+// 1200 bytes of model 27 are five packets (4 x 256 + 176): a page before the first or after the
+// last is refused before the recorder is asked, and the raw file of the earlier read stays whole.
+TEST_F(RetrieveStartPageTest, APageOutsideTheDataIsRefusedAndTheRawFileKept) {
+  const test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = 327};
+  StartRecorder(r, Pattern(1200), [](RegisterImage&) {});
+  ConnectAndRetrieve();
+  const fs::path raw = SequenceFile(".DAD");
+  const std::string first = FileText(raw);
+  ASSERT_FALSE(first.empty());
+
+  for (const int page : {6, 0}) {
+    SCOPED_TRACE(page);
+    ChoosePage(page);
+    window->action(MenuId::SettingsRetrieve)->trigger();
+    ASSERT_EQ(ProgramSession().gRetrievePageNr, page);
+    recorder->ClearLog();
+    window->action(MenuId::RecorderRetrieve)->trigger();
+
+    EXPECT_NE(Said().find("Retrieve Data: Page address " + std::to_string(page) +
+                          " lies outside the data to retrieve (pages 1 to 5)\rNothing was retrieved"),
+              std::string::npos)
+        << Told();
+    const std::vector<uint8_t> heard = recorder->ReceivedBytes();
+    EXPECT_EQ(std::find(heard.begin(), heard.end(), uint8_t('1')), heard.end()) << "no packet is asked for";
+    EXPECT_EQ(FileText(raw), first);
+    EXPECT_TRUE(ProgramSession().gConnected) << "on line for another page";
+  }
+}
+
 }  // namespace
 }  // namespace velmora
