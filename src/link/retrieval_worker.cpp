@@ -12,6 +12,7 @@
 #include "core/checksum.h"
 #include "core/conversion_checks.h"
 #include "core/current_logger.h"
+#include "core/dialog_model_rows.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/link_variant_model_rows.h"
@@ -139,11 +140,17 @@ bool RetrievalWorker::CheckIdentity() {
 
 bool RetrievalWorker::DumpsMemory() const { return HasOldSerialFirmware(type()) && session_.gType0OldSerial; }
 
+// The page address is a choice of the production line for the models that offer it; a page
+// chosen for one model does not carry over to a recorder of another type: it reads from the start.
+int64_t RetrievalWorker::StartPage() const {
+  return session_.gProductionMode && OffersPageChoice(type()) ? session_.gRetrievePageNr : 1;
+}
+
 // A start page outside the packets of the data would be read as one packet past the end (or
 // from an address that wraps), taken for a whole transfer and added to the raw file: the
 // recorder is not asked, stays on line for another page, and the file stays as it is.
 bool RetrievalWorker::StartPageInData() {
-  const int64_t page = session_.gRetrievePageNr;
+  const int64_t page = StartPage();
   if (page == 1 || DumpsMemory()) return true;
   const int64_t pages =
       ComputeLayout(CurrentLayoutRecorder(link_.Form2.UsbActive(), session_), session_.gRetrieveByteCount).packetCount;
@@ -178,9 +185,9 @@ void RetrievalWorker::Transfer(const fs::path& rawFile) {
       status_.SetResent("0");
       status_.SetTPacks("");
       status_.SetErrors("0");
-      const uint8_t command = session_.gRetrievePageNr == 1 ? kCmdRetrieve : kCmdRetrieveFrom;
-      ok = retrieval.RetrievePacketsToFile(session_.gRetrieveByteCount, rawFile, status_, command,
-                                           session_.gRetrievePageNr);
+      const int64_t page = StartPage();
+      const uint8_t command = page == 1 ? kCmdRetrieve : kCmdRetrieveFrom;
+      ok = retrieval.RetrievePacketsToFile(session_.gRetrieveByteCount, rawFile, status_, command, page);
     }
   } catch (const std::exception& e) {
     // A transfer that broke off is never taken for a complete one (nor is any
@@ -340,7 +347,7 @@ void RetrievalWorker::DoExecute() {
 
   fs::path rawFile = shell_.DataFileName();
   rawFile.replace_extension(".DAD");
-  if (session_.gRetrievePageNr == 1) BackupDataFile(rawFile);
+  if (StartPage() == 1) BackupDataFile(rawFile);
 
   if (data_.F9ON)
     session_.gRetrieveByteCount = kTestRetrievalBytes;

@@ -52,6 +52,7 @@ class RetrievalWorker {
   void DoExecute();
   bool CheckIdentity();
   bool DumpsMemory() const;
+  int64_t StartPage() const;
   bool StartPageInData();
   void Transfer(const std::filesystem::path& rawFile);
   void AfterFailedTransfer();
