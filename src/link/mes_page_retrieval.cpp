@@ -17,7 +17,10 @@ bool MesPageGood(std::span<const std::uint8_t> bytes, int page) {
 }
 
 int MesPagesFor(std::uint32_t byteCount) {
-  const std::uint64_t pages = (std::uint64_t(byteCount) + kMesPageData - 1) / kMesPageData;
+  // Packets that reach past the start of page 85 are shifted on by its extra byte.
+  constexpr std::uint64_t kShiftedAt = std::uint64_t(kMesShiftedPage) * kMesPageData;
+  const std::uint64_t stored = std::uint64_t(byteCount) + (byteCount > kShiftedAt ? 1 : 0);
+  const std::uint64_t pages = (stored + kMesPageData - 1) / kMesPageData;
   return static_cast<int>(std::min<std::uint64_t>(pages, kMesPageCount));
 }
 

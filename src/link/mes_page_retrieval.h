@@ -27,7 +27,8 @@ using MesRecord = std::array<std::uint8_t, kMesRecordSize>;
 std::uint8_t MesPageNumber(int page);
 // Whether `bytes` (what one page read gave) is the good page `page`.
 bool MesPageGood(std::span<const std::uint8_t> bytes, int page);
-// Pages that hold `byteCount` bytes of packets, at most the memory's pages.
+// Pages that hold `byteCount` bytes of packets (with the extra byte of page 85 once the
+// packets reach it), at most the memory's pages.
 int MesPagesFor(std::uint32_t byteCount);
 
 // How a transfer ended.

@@ -297,30 +297,30 @@ bool TPacketRetrieval::DumpMemoryToFile(int64_t byteCount, const std::filesystem
     return fail(link_.gDelay.Canceled() ? ceEscActivation : ceTimeoutOnCommandEcho);
   if (rx[0] != cmd) return fail(ceWrongCommandEcho);
 
-  // The oldest recorders stream their memory with no way to resume: a dump the user stops
-  // keeps what came so far, and that part is converted like a whole one. The Cancel button
-  // also stops the pending read, so the chunk it cut short is kept as well.
+  // The oldest recorders stream their memory with no way to resume and no check: a dump the
+  // user stops keeps what came so far, and that part is converted like a whole one. The Cancel
+  // button also stops the pending read, so the chunk it cut short is kept as well, and so is
+  // the part of a chunk that came before the recorder fell silent.
   auto stoppedByUser = [&](int got) { return link_.gDelay.Canceled() && stats.gBytesReceived + got > 0; };
   auto keep = [&](int got) {
     file.Write(rx);
     stats.gBytesReceived += got;
+    status.SetProgress(int(std::min<int64_t>(stats.gBytesReceived, INT32_MAX)));
   };
 
   rx.clear();
   int got = link_.Form2.ComportReadStr(rx, int(size));
+  keep(got);
   if (got < size && !stoppedByUser(got))
     return fail(link_.gDelay.Canceled() ? ceEscActivation : got > 0 ? ceTimeoutOnData : ceTimeoutOnCommandEcho);
-  keep(got);
-  status.SetProgress(int(std::min<int64_t>(stats.gBytesReceived, INT32_MAX)));
 
   while (got == size && stats.gBytesReceived < byteCount) {
     size = std::min<int64_t>(limits.dumpChunk, byteCount - stats.gBytesReceived);
     rx.clear();
     got = link_.Form2.ComportReadStr(rx, int(size));
-    if (got < size && !stoppedByUser(got)) return fail(link_.gDelay.Canceled() ? ceEscActivation : ceTimeoutOnData);
     keep(got);
+    if (got < size && !stoppedByUser(got)) return fail(link_.gDelay.Canceled() ? ceEscActivation : ceTimeoutOnData);
     status.SetRByte(std::to_string(stats.gBytesReceived));
-    status.SetProgress(int(std::min<int64_t>(stats.gBytesReceived, INT32_MAX)));
     if (link_.gDelay.Canceled()) break;
   }
   link_.gComBusy = false;

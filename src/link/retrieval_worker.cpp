@@ -12,6 +12,7 @@
 #include "core/checksum.h"
 #include "core/conversion_checks.h"
 #include "core/current_logger.h"
+#include "core/dialog_model_rows.h"
 #include "core/event_log.h"
 #include "core/global_variables.h"
 #include "core/link_variant_model_rows.h"
@@ -137,6 +138,30 @@ bool RetrievalWorker::CheckIdentity() {
   return true;
 }
 
+bool RetrievalWorker::DumpsMemory() const { return HasOldSerialFirmware(type()) && session_.gType0OldSerial; }
+
+// The page address is a choice of the production line for the models that offer it; a page
+// chosen for one model does not carry over to a recorder of another type: it reads from the start.
+int64_t RetrievalWorker::StartPage() const {
+  return session_.gProductionMode && OffersPageChoice(type()) ? session_.gRetrievePageNr : 1;
+}
+
+// A start page outside the packets of the data would be read as one packet past the end (or
+// from an address that wraps), taken for a whole transfer and added to the raw file: the
+// recorder is not asked, stays on line for another page, and the file stays as it is.
+bool RetrievalWorker::StartPageInData() {
+  const int64_t page = StartPage();
+  if (page == 1 || DumpsMemory()) return true;
+  const int64_t pages =
+      ComputeLayout(CurrentLayoutRecorder(link_.Form2.UsbActive(), session_), session_.gRetrieveByteCount).packetCount;
+  if (page >= 1 && page <= pages) return true;
+  ShowMessageBox("Retrieve Data",
+                 "Page address " + std::to_string(page) + " lies outside the data to retrieve (pages 1 to " +
+                     std::to_string(pages) + ")\rNothing was retrieved",
+                 MB_ICONERROR | MB_SETFOREGROUND);
+  return false;
+}
+
 void RetrievalWorker::Transfer(const fs::path& rawFile) {
   line("Retrieving data");
   status_.SetRByte("0");
@@ -145,7 +170,7 @@ void RetrievalWorker::Transfer(const fs::path& rawFile) {
   retrieval.limits = options_.limits;
   bool ok = false;
   try {
-    if (HasOldSerialFirmware(type()) && session_.gType0OldSerial) {
+    if (DumpsMemory()) {
       window_.ShowPacketStatistics(false);
       for (auto f :
            {RetrievalProgress::Field::RTime, RetrievalProgress::Field::TTime, RetrievalProgress::Field::RPacks,
@@ -160,9 +185,9 @@ void RetrievalWorker::Transfer(const fs::path& rawFile) {
       status_.SetResent("0");
       status_.SetTPacks("");
       status_.SetErrors("0");
-      const uint8_t command = session_.gRetrievePageNr == 1 ? kCmdRetrieve : kCmdRetrieveFrom;
-      ok = retrieval.RetrievePacketsToFile(session_.gRetrieveByteCount, rawFile, status_, command,
-                                           session_.gRetrievePageNr);
+      const int64_t page = StartPage();
+      const uint8_t command = page == 1 ? kCmdRetrieve : kCmdRetrieveFrom;
+      ok = retrieval.RetrievePacketsToFile(session_.gRetrieveByteCount, rawFile, status_, command, page);
     }
   } catch (const std::exception& e) {
     // A transfer that broke off is never taken for a complete one (nor is any
@@ -322,7 +347,7 @@ void RetrievalWorker::DoExecute() {
 
   fs::path rawFile = shell_.DataFileName();
   rawFile.replace_extension(".DAD");
-  if (session_.gRetrievePageNr == 1) BackupDataFile(rawFile);
+  if (StartPage() == 1) BackupDataFile(rawFile);
 
   if (data_.F9ON)
     session_.gRetrieveByteCount = kTestRetrievalBytes;
@@ -332,6 +357,7 @@ void RetrievalWorker::DoExecute() {
     session_.gRetrieveByteCount = session_.gLastUplNrByte;
   status_.SetMaxValue(session_.gRetrieveByteCount);
   status_.SetProgress(0);
+  if (!StartPageInData()) return;
 
   Transfer(rawFile);
   if (data_.F9ON) return;

@@ -51,6 +51,9 @@ class RetrievalWorker {
  private:
   void DoExecute();
   bool CheckIdentity();
+  bool DumpsMemory() const;
+  int64_t StartPage() const;
+  bool StartPageInData();
   void Transfer(const std::filesystem::path& rawFile);
   void AfterFailedTransfer();
   void IgnoreLateCancel();

@@ -34,8 +34,11 @@ TEST(MesPageTest, APageIsGoodOnlyWithItsNumberAndItsCrcHighByteFirst) {
 }
 
 TEST(MesPageTest, PagesForAByteCount) {
+  // From page 85 on the packets sit one byte later: 3712 packets (22272 bytes, 87 whole pages of
+  // data) end in the first byte of page 87, the 88th page.
   const std::pair<uint32_t, int> cases[] = {{0, 0},      {1, 1},       {256, 1},      {257, 2},
-                                            {22200, 87}, {87296, 341}, {100000, 341}, {0xFFFFFFFF, 341}};
+                                            {21760, 85}, {21761, 86},  {22016, 87},   {22200, 87},
+                                            {22272, 88}, {87296, 341}, {100000, 341}, {0xFFFFFFFF, 341}};
   for (const auto& [bytes, pages] : cases) EXPECT_EQ(MesPagesFor(bytes), pages) << bytes;
 }
 

@@ -341,11 +341,14 @@ TEST_F(RetrieveTest, RawDumpCancelledInsideAReadKeepsTheBytesItTook) {
 
 TEST_F(RetrieveTest, ShortRawDumpIsTimeoutOnData) {
   const TLayoutRecorder rec = Rec(0, 5, 255, 255, 255);
-  auto& server = Serve(rec, Memory(3000), SimPacketFormat::Dump());
+  const Bytes memory = Memory(3000);
+  auto& server = Serve(rec, memory, SimPacketFormat::Dump());
   server.SetFaults([](int64_t, int) { return SimFault::ShortPacket; });  // half the memory comes
   TPacketRetrieval r(link, rec);
   EXPECT_FALSE(r.DumpMemoryToFile(3000, file_, progress));
   EXPECT_EQ(link.gComError, ceTimeoutOnData);
+  EXPECT_EQ(r.stats.gBytesReceived, 1500) << "five chunks of 257 and 215 bytes of the sixth";
+  EXPECT_EQ(FileBytes(), Bytes(memory.begin(), memory.begin() + 1500));
 }
 
 }  // namespace

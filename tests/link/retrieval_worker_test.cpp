@@ -215,6 +215,7 @@ TEST_F(RetrievalTest, LaterStartPageContinuesTheEarlierFile) {
     head.Write(std::span(memory).first(256));
     ASSERT_TRUE(head.Close());
   }
+  ProgramSession().gProductionMode = true;  // the page is a choice of the production line
   ProgramSession().gRetrievePageNr = 2;
   EXPECT_GT(Retrieve(), 0);
   EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), memory);

@@ -116,6 +116,23 @@ TEST_F(RetrieveMesTest, PacketsGoToTheDamAndMesFilesAndOpenAsADataSet) {
   EXPECT_NE(chart, nullptr) << "the packets open in the chart-and-table window";
 }
 
+TEST_F(RetrieveMesTest, PacketsThatFillWholePagesAfterPage85AreReadToTheLast) {
+  // 3712 packets are 22272 bytes, 87 pages; page 85's extra byte carries the last one into page 87.
+  constexpr int kPackets = 3712;
+  ConnectTransmitter(kPackets, 88);
+  RetrieveFromMenu();
+  EXPECT_EQ(asked, (std::vector<std::string>{"Done"}));
+  EXPECT_EQ(mesPages->Sends().size(), 88u) << "pages 0 to 87";
+  const std::vector<std::string> mes = test::FileLines(Base(".MES"));
+  ASSERT_EQ(mes.size(), std::size_t(kPackets));
+  EXPECT_EQ(mes.back(), HexLine(Packet(kPackets - 1)));
+  const std::vector<std::string> dam = test::FileLines(Base(".DAM"));
+  ASSERT_EQ(dam.size(), std::size_t(kPackets) * 6);
+  // Bytes 22266 .. 22271 of the packets, mod 251.
+  EXPECT_EQ(std::vector<std::string>(dam.end() - 6, dam.end()),
+            (std::vector<std::string>{"178", "179", "180", "181", "182", "183"}));
+}
+
 TEST_F(RetrieveMesTest, APageThatStaysFaultyIsReportedAndThePacketsBeforeItAreKept) {
   ConnectTransmitter(100, 3, 1, 5);
   RetrieveFromMenu();

@@ -36,6 +36,7 @@
 #include "link/connect_fixture.h"
 #include "link/link_session.h"
 #include "link/packet_layout.h"
+#include "link/raw_data_file.h"
 #include "link/retrieval_inputs.h"
 #include "link/ui/progress_lines.h"
 #include "link/ui/retrieval_form.h"
@@ -407,6 +408,23 @@ TEST_F(MainWindowRetrieveTest, CancelInMidTransferLeavesTheRecorderNotRetrieved)
   }
   ASSERT_EQ(boxesShown.size(), 2u);
   EXPECT_EQ(boxesShown[1], boxesShown[0]) << ::testing::PrintToString(boxesShown);
+}
+
+// The oldest Tarvik Zell streams its memory without packets, checks or a way back: when it
+// falls silent inside a chunk, the bytes that chunk took are kept with the ones before and
+// converted. 600 of its 1200 bytes come: two chunks of 257 bytes, then 86 of the third.
+TEST_F(MainWindowRetrieveTest, AnOldTarvikZellFallingSilentInItsDumpKeepsEveryByteThatCame) {
+  const test::RecorderSetup r{.type = TarvikZellNr, .firmware = 7, .serial = 549, .pssm = 0};
+  const std::vector<uint8_t> memory = Pattern(1200);
+  StartRecorder(r, memory);
+  recorder->SetMemory(memory, sim::SimPacketFormat::Dump()).SetFaults([](int64_t, int) {
+    return sim::SimFault::ShortPacket;  // half the memory comes
+  });
+  Connect();
+  ASSERT_TRUE(window->session().gType0OldSerial);
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), std::vector<uint8_t>(memory.begin(), memory.begin() + 600));
+  EXPECT_NE(Said().find("Number of Data Retrieved: 600"), std::string::npos) << Said();
 }
 
 // Shown as a user sees it: the chart of the retrieved data opens within the main window,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/current_logger.h"
+#include "link/raw_data_file.h"
 #include "retrieving_main_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/retrieve_options_form.h"
@@ -90,6 +91,51 @@ TEST_F(RetrieveStartPageTest, TheChosenPageIsWhereTheNextRetrievalGoesOn) {
   EXPECT_TRUE(FileText(raw).starts_with(first));
   EXPECT_GT(FileText(raw).size(), first.size());
   EXPECT_FALSE(fs::exists(raw.parent_path() / ("1#" + raw.filename().string())));
+}
+
+// The page chosen for a Tarvik TD is not where a recorder of a type without the page choice
+// starts: after the type change the next retrieval reads its memory from the beginning.
+TEST_F(RetrieveStartPageTest, APageChosenForAnotherTypeLeavesTheNextRecorderReadWhole) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 327}, Pattern(1200), [](RegisterImage&) {});
+  ConnectAndRetrieve();
+  ChoosePage(3);
+  window->action(MenuId::SettingsRetrieve)->trigger();
+  ASSERT_EQ(ProgramSession().gRetrievePageNr, 3);
+  window->action(MenuId::RecorderDisconnect)->trigger();
+
+  const test::RecorderSetup vessa{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
+  StartRecorder(vessa, Pattern(1200), [](RegisterImage&) {});
+  ConnectAndRetrieve();
+  EXPECT_EQ(ReadRawDataFile(SequenceFile(".DAD")), Pattern(1200));
+}
+
+// 1200 bytes of model 27 are five packets (4 x 256 + 176): a page before the first or after the
+// last is refused before the recorder is asked, and the raw file of the earlier read stays whole.
+TEST_F(RetrieveStartPageTest, APageOutsideTheDataIsRefusedAndTheRawFileKept) {
+  const test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = 327};
+  StartRecorder(r, Pattern(1200), [](RegisterImage&) {});
+  ConnectAndRetrieve();
+  const fs::path raw = SequenceFile(".DAD");
+  const std::string first = FileText(raw);
+  ASSERT_FALSE(first.empty());
+
+  for (const int page : {6, 0}) {
+    SCOPED_TRACE(page);
+    ChoosePage(page);
+    window->action(MenuId::SettingsRetrieve)->trigger();
+    ASSERT_EQ(ProgramSession().gRetrievePageNr, page);
+    recorder->ClearLog();
+    window->action(MenuId::RecorderRetrieve)->trigger();
+
+    EXPECT_NE(Said().find("Retrieve Data: Page address " + std::to_string(page) +
+                          " lies outside the data to retrieve (pages 1 to 5)\rNothing was retrieved"),
+              std::string::npos)
+        << Told();
+    const std::vector<uint8_t> heard = recorder->ReceivedBytes();
+    EXPECT_EQ(std::find(heard.begin(), heard.end(), uint8_t('1')), heard.end()) << "no packet is asked for";
+    EXPECT_EQ(FileText(raw), first);
+    EXPECT_TRUE(ProgramSession().gConnected) << "on line for another page";
+  }
 }
 
 }  // namespace
