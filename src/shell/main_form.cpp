@@ -46,6 +46,7 @@
 #include "shell/oor_choices.h"
 #include "shell/raw_count_limits.h"
 #include "shell/register_file_readers.h"
+#include "shell/retrieve_options.h"
 
 namespace velmora {
 
@@ -308,6 +309,9 @@ void TMainForm::ShowRecorderType(TLoggerType type, bool closeChildren) {
   session_.gCalcMemoryMode = -1;
   SetDefaultRecVersion(false);
   session_.gFlashErasePostTest = true;
+  // A start page chosen for another model is not shown for a model without the page choice:
+  // its retrievals read from the beginning, as the retrieve options would set it.
+  if (!RetrievePageChoosable(int(logger.TypeNr()), session_.gProductionMode)) session_.gRetrievePageNr = 1;
   SetCalculatorMemoryOfModel(false);
   RefreshCaption();
   view_.RefreshMenus();
