@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path HelpFolder(const fs::path& dir) { return dir / "Hlp"; }
+fs::path HelpFolder(const fs::path& dir) { return dir / kHelpFolderName; }
 
 bool Exists(const fs::path& file) {
   std::error_code error;

@@ -4,10 +4,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/application_type.h"
 
 namespace velmora {
+
+// The folder of the program folder that holds the manuals; the manuals downloaded from the
+// update server go there too (the file system tells "Hlp" from "hlp").
+inline constexpr std::string_view kHelpFolderName = "Hlp";
 
 // What the choice of manual depends on.
 struct ManualContext {

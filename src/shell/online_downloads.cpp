@@ -9,6 +9,7 @@
 #include "core/event_log.h"
 #include "core/string_split.h"
 #include "platform/zip_reader.h"
+#include "shell/help_manuals.h"
 
 namespace velmora {
 
@@ -164,7 +165,7 @@ std::optional<std::string> OnlineDownloads::NewerHelpFiles(std::string_view help
 
 void OnlineDownloads::DownloadHelpFiles(std::string_view helpFolder, const std::optional<std::string>& release) {
   const fs::path staging = FetchAndUnpack(Folder(std::string(helpFolder) + "/NewHelpFiles") + "hlp.zip", "hlp.zip");
-  ReplaceFolder(staging, "hlp");
+  ReplaceFolder(staging, kHelpFolderName);  // where the Help menu opens them
   if (release) WriteRelease(kHelpVersionFile, *release);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The file sets kept current from the update server: the help manuals ("hlp"), the heart-rate
+// The file sets kept current from the update server: the help manuals ("Hlp"), the heart-rate
 // filter files ("Filters") and the satellite tag's radio firmware ("Artic"). Each set is one
 // zip archive; manuals and firmware have a small version file so they are fetched only when
 // the server holds a newer set. A set is replaced only after its archive arrived whole and

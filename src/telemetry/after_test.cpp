@@ -203,6 +203,14 @@ std::filesystem::path AfterTestReportPath(const std::filesystem::path& folder, c
   return folder / (arcId + ".SPT");
 }
 
+std::optional<std::string> ArcIdFault(std::string_view arcId) {
+  const bool plain =
+      arcId.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos && arcId != "." && arcId != "..";
+  if (plain) return std::nullopt;
+  return "The Arc ID \"" + std::string(arcId) +
+         "\" is not a file name: the after test report is saved in the data folder under the Arc ID";
+}
+
 int RunAfterTest(const AfterTestMember& member, const std::string& arcId, const AfterTestReference& reference,
                  const std::filesystem::path& folder, const FormatSettings& fs, const DataFileReading& data) {
   if (reference.values.size() != member.channels.size())

@@ -89,6 +89,9 @@ int RunAfterTest(const AfterTestMember& member, const std::string& arcId, const 
                  const std::filesystem::path& folder, const FormatSettings& fs, const DataFileReading& data);
 
 std::filesystem::path AfterTestReportPath(const std::filesystem::path& folder, const std::string& arcId);
+// The report is named by the Arc ID the user types: one that would name a file in another
+// folder (a separator, "." or "..") gives the text that refuses it, a plain name none.
+std::optional<std::string> ArcIdFault(std::string_view arcId);
 
 // Reads a reference value or date-time as the dialogs do; throws std::runtime_error naming the text.
 double ReadAfterTestNumber(std::string_view text, const FormatSettings& fs);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/current_logger.h"
 #include "platform/http_client.h"
 #include "platform/zip_reader.h"
 #include "platform/zip_writer.h"
@@ -133,8 +134,8 @@ TEST_F(OnlineSetsTest, ManualsFromTheWindowAndTheHelpMenu) {
   home.registry.WriteString("Update", "Server", server.Url());
   home.registry.WriteInteger("Update", "Check", 0);
   std::ofstream(home.dir / "LastHelpFileUpdate.txt") << "1.4.2\r\n";
-  fs::create_directories(home.dir / "hlp");
-  std::ofstream(home.dir / "hlp/old.pdf") << "old";
+  fs::create_directories(home.dir / "Hlp");
+  std::ofstream(home.dir / "Hlp/old.pdf") << "old";
   const std::string folder = "/updates/Velmora/NewHelpFiles/";
   server.Serve(folder + "LastHelpFileUpdate.txt", "1.4.3\r\n");
   server.Serve(folder + "hlp.zip", Zip({{"manual.pdf", "new manual"}}));
@@ -143,8 +144,8 @@ TEST_F(OnlineSetsTest, ManualsFromTheWindowAndTheHelpMenu) {
   EXPECT_EQ(
       home.asked,
       (std::vector<std::string>{"Manual Update: There are new help manuals available. Do you want to download?"}));
-  EXPECT_EQ(Read(home.dir / "hlp/manual.pdf"), "new manual");
-  EXPECT_FALSE(fs::exists(home.dir / "hlp/old.pdf"));
+  EXPECT_EQ(Read(home.dir / "Hlp/manual.pdf"), "new manual");
+  EXPECT_FALSE(fs::exists(home.dir / "Hlp/old.pdf"));
   EXPECT_EQ(Read(home.dir / "LastHelpFileUpdate.txt"), "1.4.3\r\n");
   EXPECT_TRUE(fs::is_directory(home.dir / "Artic"));
 
@@ -159,12 +160,38 @@ TEST_F(OnlineSetsTest, ManualsFromTheWindowAndTheHelpMenu) {
   server.ServeTruncated(folder + "hlp.zip", good, good.size() - 5);
   home.window->action(MenuId::HelpDownloadHelpFiles)->trigger();
   EXPECT_EQ(home.asked.size(), 2u);
-  EXPECT_EQ(Read(home.dir / "hlp/manual.pdf"), "new manual");
+  EXPECT_EQ(Read(home.dir / "Hlp/manual.pdf"), "new manual");
   server.Serve(folder + "hlp.zip", good);
   home.window->action(MenuId::HelpDownloadHelpFiles)->trigger();
   EXPECT_EQ(home.asked.size(), 2u);
-  EXPECT_EQ(Read(home.dir / "hlp/manual.pdf"), "newer manual");
+  EXPECT_EQ(Read(home.dir / "Hlp/manual.pdf"), "newer manual");
   EXPECT_EQ(Read(home.dir / "LastHelpFileUpdate.txt"), "1.4.3\r\n");
+  home.window.reset();
+}
+
+// Help > Download Help Files puts the manuals where the Help menu's items open them.
+TEST_F(OnlineSetsTest, TheHelpMenuOpensTheManualsTheDownloadBrought) {
+  App();
+  StartProgram();
+  MainWindowHome home;
+  home.registry.WriteString("Update", "Server", server.Url());
+  home.registry.WriteInteger("Update", "Check", 0);
+  std::ofstream(home.dir / "LastHelpFileUpdate.txt") << "1.4.3\r\n";  // current: nothing fetched at the start
+  const std::string folder = "/updates/Velmora/NewHelpFiles/";
+  server.Serve(folder + "LastHelpFileUpdate.txt", "1.4.3\r\n");
+  server.Serve(folder + "hlp.zip", Zip({{"VL_Notes.pdf", "new notes"}, {"New_CTD_Tsh.pdf", "new guide"}}));
+  home.CreateWindow(MainWindowHome::Asked::Text);
+  ASSERT_EQ(CurrentLogger().TypeNr(), QBXCTDNr) << "the edition's first model";
+  std::vector<fs::path> opened;
+  home.window->openManual = [&opened](const fs::path& file) { opened.push_back(file); };
+  home.window->action(MenuId::HelpDownloadHelpFiles)->trigger();
+  EXPECT_TRUE(home.asked.empty()) << home.asked.front();
+  home.window->action(MenuId::HelpReleaseNotes)->trigger();
+  home.window->action(MenuId::HelpTroubleshooting)->trigger();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(Read(opened[0]), "new notes");
+  EXPECT_EQ(opened[1].filename(), "New_CTD_Tsh.pdf") << "the newer guide the download brought";
+  EXPECT_EQ(Read(opened[1]), "new guide");
   home.window.reset();
 }
 

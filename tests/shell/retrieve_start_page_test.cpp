@@ -138,5 +138,23 @@ TEST_F(RetrieveStartPageTest, APageOutsideTheDataIsRefusedAndTheRawFileKept) {
   }
 }
 
+// The page chosen for a model that offers it does not carry over to a model whose options show
+// no page: after File > New Recorder Type that model's retrieval reads its memory from the start.
+TEST_F(RetrieveStartPageTest, APageChosenForAnotherModelDoesNotCarryOver) {
+  window->TakeChosenRecorderType(TarvikTDNr);  // File > New Recorder Type
+  ChoosePage(3);
+  window->action(MenuId::SettingsRetrieve)->trigger();
+  ASSERT_EQ(ProgramSession().gRetrievePageNr, 3);
+
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  const std::vector<uint8_t> memory = Pattern(1200);
+  StartRecorder(r, memory, [](RegisterImage&) {});  // the Vessa chosen as its type
+  ConnectAndRetrieve();
+  // The raw file: every byte of the memory from its first, a decimal line each.
+  std::string whole;
+  for (uint8_t byte : memory) whole += std::to_string(byte) + "\r\n";
+  EXPECT_EQ(FileText(SequenceFile(".DAD")), whole);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -713,6 +713,31 @@ TEST_F(AfterTestMenuTest, TheTiltAfterTestFollowsTheDataFileFormatTheUserChose) 
   EXPECT_TRUE(report.ends_with("TT2          23         500        0.6        0.25       0.5        0\r\n")) << report;
 }
 
+// The report is named by the Arc ID: one that names a file in another folder is refused
+// before the dialog, and nothing is written outside the data folder.
+TEST_F(AfterTestMenuTest, AnArcIdThatIsNoFileNameIsRefused) {
+  window->mainForm()->SelectRecorderType(TarvikTiltNr, false);
+  const fs::path outside = Folder().parent_path() / "B4.SPT";
+  for (const char* id : {"../B4", "sub/B4", "..", "sub\\B4"}) {
+    SCOPED_TRACE(id);
+    asked.clear();
+    bool dialogShown = false;
+    ModalScript dialogs;
+    AnswerArcId(dialogs, id);
+    dialogs.Then(QStringLiteral("TiltAfterTest"), [&dialogShown](QDialog& d) {
+      dialogShown = true;
+      d.reject();
+    });
+    dialogs.Start();
+    Trigger(MenuId::ProductionAfterTest);
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(asked, std::vector<std::string>{"The Arc ID \"" + std::string(id) +
+                                              "\" is not a file name: the after test report is saved in the data "
+                                              "folder under the Arc ID"});
+  }
+  EXPECT_FALSE(fs::exists(outside));
+}
+
 TEST_F(AfterTestMenuTest, AfterTestFollowsTheRecorderType) {
   window->mainForm()->SelectRecorderType(QBXVessaNr, false);
   ModalScript dialogs;

@@ -21,6 +21,7 @@
 #include "shell/current_recorder_data.h"
 #include "shell/recorder_group.h"
 #include "shell/ui/main_window.h"
+#include "telemetry/after_test.h"
 #include "telemetry/compare_forwarder.h"
 #include "telemetry/ui/after_test_dialog.h"
 #include "telemetry/ui/rx_controller_frame.h"
@@ -103,6 +104,11 @@ void MainWindow::RunAfterTest(std::optional<AfterTestKind> kind) {
   ok = input.exec() == QDialog::Accepted;
   if (!ok) return;
   const std::string arcId = input.textValue().toStdString();
+  // The report takes the Arc ID as its name and must stay in the data folder.
+  if (const std::optional<std::string> fault = ArcIdFault(arcId)) {
+    ask_("After test", *fault, MB_OK | MB_ICONERROR);
+    return;
+  }
   if (!kind) kind = AfterTestKindOf(CurrentLogger().TypeNr());
   if (!kind) {
     ask_("After test", "This logger does not have a after test feature", MB_OK | MB_ICONINFORMATION);
