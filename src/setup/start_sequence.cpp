@@ -239,6 +239,9 @@ bool StartWorker::Erase() {
   uint8_t result = erase_.SmartErase(host);
   // A data-echo error is a fault, not a cancel; so is a 0 the user did not ask for.
   if (result == kEraseDataEchoError || (result == kEraseCancelled && !userCancelled_.load())) result = kEraseFailed;
+  // Only the chip erases name their failure; a failed block erase or memory probe still leaves
+  // this attempt's report and start-log line, so no earlier attempt's report stands for it.
+  if (result != kEraseDone && failureCode_ == sfNone) report(sfUnnamed);
   if (result == kEraseCancelled) {
     fail("NMS operation terminated", "The Erase operation was cancelled by user");
     return false;

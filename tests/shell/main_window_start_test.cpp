@@ -19,6 +19,7 @@
 #include <string>
 
 #include "posted_events.h"
+#include "read_file.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -731,6 +732,50 @@ TEST_F(MainWindowStartTest, ATwoChipRecorderUsedBeyondBlock255IsErasedWhole) {
     for (const std::string& caption : Captions(before))
       EXPECT_EQ(caption.find("Smart Erase"), std::string::npos) << caption;
   }
+}
+
+// A Tarvik TD whose memory is in use fails the block erase of the smart erase: the attempt
+// leaves its own failure report (the frame, no erase names a cause) copied to the .RDT, a
+// start-log line, and that report is what the window shows, not an error that it is missing.
+TEST_F(MainWindowStartTest, AFailedBlockEraseLeavesThisAttemptsFailureReport) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2});
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+  recorder->SetFlash(512).SetUsed(0, 2);
+  SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
+  timeouts.readIntervalMs = 100;
+  link.Form2.ComPort.setTimeouts(timeouts);
+  recorder->faults.corruptEchoOf = 18;  // the block erase is answered with a wrong echo
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  const std::size_t before = boxes->Presented().size();
+  User user;
+  EXPECT_FALSE(window->DoStartNewSequence(true));
+  EXPECT_TRUE(window->startLines().contains("Smart erase:\tFault")) << window->startLines().join('\n').toStdString();
+
+  const std::string mdt = ProgramSession().gMddFileBase + ".MDT";
+  const auto report = test::FileLines(mdt);
+  ASSERT_EQ(report.size(), 13u) << ::testing::PrintToString(report);
+  EXPECT_EQ(report[3], "\tMeasurement sequence number : " + std::to_string(setup.sequence + 1));
+  EXPECT_EQ(report[6], "\t   There was an ERROR in the SNMS procedure");
+  EXPECT_EQ(report[8], "");
+  EXPECT_EQ(report[9], "\t" + std::string(46, '-')) << "no cause line";
+  EXPECT_EQ(report[11], "\tPlease note that the recorder was NOT started !");
+  EXPECT_EQ(test::FileLines(ProgramSession().gRecorderFileBase + ".RDT"), report);
+  const auto log =
+      test::FileLines(window->mainForm()->Dir / "log" / (std::string(gTypeFileNames[TarvikTDNr]) + ".LOG"));
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find(CurrentLogger().RecorderName), std::string::npos) << log.back();
+  EXPECT_TRUE(log.back().ends_with("   ")) << "no result text without a cause: " << log.back();
+  EXPECT_EQ(log.back().find("Error"), std::string::npos) << log.back();
+
+  const auto captions = Captions(before);
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "Erase operation failed"), captions.end())
+      << ::testing::PrintToString(captions);
+  for (const auto& shown : boxes->Presented())
+    EXPECT_EQ(shown.text.find("does not exist"), std::string::npos) << shown.text;
+  const auto files = ShownFiles();
+  ASSERT_FALSE(files.empty());
+  EXPECT_EQ(files.back(), mdt);
 }
 
 // A QBX Vessa started between two like Tarvik TDs in one run of the program: the second Tarvik
