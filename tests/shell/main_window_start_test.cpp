@@ -778,6 +778,37 @@ TEST_F(MainWindowStartTest, AFailedBlockEraseLeavesThisAttemptsFailureReport) {
   EXPECT_EQ(files.back(), mdt);
 }
 
+// The recorder's settings dump cannot be replaced (a folder holds its name): the recorder is
+// measuring all the same, so the start stands; the sequence's dump and its listing are still
+// written, and the log tells what could not be made below the files' step.
+TEST_F(MainWindowStartTest, ASettingsDumpThatCannotBeWrittenIsToldAndTheStartStands) {
+  ConnectAndDefine();
+  const std::string rdd = ProgramSession().gRecorderFileBase + ".RDD";
+  std::filesystem::create_directories(rdd);
+  User user;
+  QTimer closer;  // a window left open after the worker ended is closed, so the test ends
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* start = qobject_cast<TNMSForm*>(w); start && start->isVisible() && start->StopBtn()->isEnabled())
+        start->StopBtn()->click();
+  });
+  closer.start(10);
+  EXPECT_TRUE(window->DoStartNewSequence(true)) << window->startLines().join('\n').toStdString();
+  EXPECT_EQ(user.prompts, 1) << "the remove-recorder prompt was shown";
+  const QStringList lines = window->startLines();
+  const qsizetype saved = lines.indexOf("Saving the MDT,RDT files..\tOK");
+  ASSERT_GE(saved, 0) << lines.join('\n').toStdString();
+  ASSERT_LT(saved + 1, lines.size()) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[saved + 1].toStdString().starts_with("Cannot create file " + rdd))
+      << lines.join('\n').toStdString();
+
+  const std::string mdd = test::ReadAll(ProgramSession().gMddFileBase + ".MDD");
+  const std::vector<uint8_t> written = recorder->Registers();
+  EXPECT_EQ(std::vector<uint8_t>(mdd.begin(), mdd.end()), written) << "the sequence's dump holds the settings written";
+  EXPECT_TRUE(std::filesystem::exists(ProgramSession().gMddFileBase + ".MDR"));
+  EXPECT_FALSE(ProgramSession().gConnected) << "the recorder is measuring";
+}
+
 // A QBX Vessa started between two like Tarvik TDs in one run of the program: the second Tarvik
 // is reckoned with its own model's memory writes, not the Vessa's, and so is started with the
 // battery the first one was.
