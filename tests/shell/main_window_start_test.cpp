@@ -809,6 +809,51 @@ TEST_F(MainWindowStartTest, ASettingsDumpThatCannotBeWrittenIsToldAndTheStartSta
   EXPECT_FALSE(ProgramSession().gConnected) << "the recorder is measuring";
 }
 
+// Cancel while the smart erase works through the used blocks: the erase ends the recorder
+// exchange, so the window tells the recorder off line, as the menus already do, and shows the
+// attempt's failure report; it no longer says "On-line" for a recorder it cannot reach.
+TEST_F(MainWindowStartTest, ACancelledEraseLeavesTheRecorderOffLineAndShowsTheAttemptsReport) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2});
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+  recorder->SetFlash(512).SetUsed(0, 2);
+  SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
+  timeouts.readIntervalMs = 100;
+  link.Form2.ComPort.setTimeouts(timeouts);
+  recorder->hold.BeforeAnswerTo(18);  // the first block erase waits for the user's Cancel
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  QTimer user;  // Cancel while the recorder is held, then Close once it is enabled
+  bool cancelled = false;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* log = qobject_cast<TNMSForm*>(w);
+      if (!log || !log->isVisible()) continue;
+      if (!cancelled && recorder->hold.Holding()) {
+        log->CancelBtn()->click();
+        cancelled = true;
+        recorder->hold.Release();
+      } else if (cancelled && log->StopBtn()->isEnabled()) {
+        log->StopBtn()->click();
+      }
+    }
+  });
+  user.start(10);
+  EXPECT_FALSE(window->DoStartNewSequence(true));
+  ASSERT_TRUE(cancelled);
+  EXPECT_TRUE(window->startLines().contains("Smart erase:\tUser cancelled"))
+      << window->startLines().join('\n').toStdString();
+  EXPECT_EQ(boxes->Presented().back().caption, "NMS operation terminated");
+  ASSERT_TRUE(test::DeliverPostedEvents());
+  EXPECT_FALSE(ProgramSession().gConnected);
+  EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[TarvikTDNr] ? "PowOn" : "");
+  EXPECT_TRUE(window->action(MenuId::RecorderConnect)->isEnabled());
+  const auto files = ShownFiles();
+  ASSERT_FALSE(files.empty());
+  EXPECT_EQ(files.back(), ProgramSession().gMddFileBase + ".MDT");
+  EXPECT_EQ(test::FileLines(ProgramSession().gMddFileBase + ".MDT").at(6),
+            "\t   There was an ERROR in the SNMS procedure");
+}
+
 // A QBX Vessa started between two like Tarvik TDs in one run of the program: the second Tarvik
 // is reckoned with its own model's memory writes, not the Vessa's, and so is started with the
 // battery the first one was.
