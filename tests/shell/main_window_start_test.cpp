@@ -809,49 +809,67 @@ TEST_F(MainWindowStartTest, ASettingsDumpThatCannotBeWrittenIsToldAndTheStartSta
   EXPECT_FALSE(ProgramSession().gConnected) << "the recorder is measuring";
 }
 
-// Cancel while the smart erase works through the used blocks: the erase ends the recorder
-// exchange, so the window tells the recorder off line, as the menus already do, and shows the
-// attempt's failure report; it no longer says "On-line" for a recorder it cannot reach.
+// Cancel while the smart erase works, once at a block erase and once in the chip erase's
+// wait for the recorder's progress: the erase ends the recorder exchange, so the window tells
+// the recorder off line, as the menus already do, and shows the attempt's failure report; it
+// no longer says "On-line" for a recorder it cannot reach. The Cancel is told as the user's,
+// not as a failed erase of a failing battery with the chip erase's failure code.
 TEST_F(MainWindowStartTest, ACancelledEraseLeavesTheRecorderOffLineAndShowsTheAttemptsReport) {
-  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2});
-  window->action(MenuId::RecorderConnect)->trigger();
-  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
-  recorder->SetFlash(512).SetUsed(0, 2);
-  SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
-  timeouts.readIntervalMs = 100;
-  link.Form2.ComPort.setTimeouts(timeouts);
-  recorder->hold.BeforeAnswerTo(18);  // the first block erase waits for the user's Cancel
-  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
-  QTimer user;  // Cancel while the recorder is held, then Close once it is enabled
-  bool cancelled = false;
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* log = qobject_cast<TNMSForm*>(w);
-      if (!log || !log->isVisible()) continue;
-      if (!cancelled && recorder->hold.Holding()) {
-        log->CancelBtn()->click();
-        cancelled = true;
-        recorder->hold.Release();
-      } else if (cancelled && log->StopBtn()->isEnabled()) {
-        log->StopBtn()->click();
+  struct Case {
+    int lastUsed;     // of 512 blocks: beyond the middle one the chip is erased whole
+    uint8_t command;  // the erase the recorder is held at
+  };
+  for (const Case c : {Case{2, 18}, Case{300, 33}}) {
+    SCOPED_TRACE(c.lastUsed);
+    TearDown();
+    SetUp();
+    StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2});
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+    recorder->SetFlash(512).SetUsed(0, c.lastUsed);
+    SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
+    timeouts.readIntervalMs = 100;
+    link.Form2.ComPort.setTimeouts(timeouts);
+    recorder->hold.BeforeAnswerTo(c.command);  // the erase waits for the user's Cancel
+    gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+    const std::size_t before = boxes->Presented().size();
+    QTimer user;  // Cancel while the recorder is held, then Close once it is enabled
+    bool cancelled = false;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* log = qobject_cast<TNMSForm*>(w);
+        if (!log || !log->isVisible()) continue;
+        if (!cancelled && recorder->hold.Holding()) {
+          log->CancelBtn()->click();
+          cancelled = true;
+          recorder->hold.Release();
+        } else if (cancelled && log->StopBtn()->isEnabled()) {
+          log->StopBtn()->click();
+        }
       }
-    }
-  });
-  user.start(10);
-  EXPECT_FALSE(window->DoStartNewSequence(true));
-  ASSERT_TRUE(cancelled);
-  EXPECT_TRUE(window->startLines().contains("Smart erase:\tUser cancelled"))
-      << window->startLines().join('\n').toStdString();
-  EXPECT_EQ(boxes->Presented().back().caption, "NMS operation terminated");
-  ASSERT_TRUE(test::DeliverPostedEvents());
-  EXPECT_FALSE(ProgramSession().gConnected);
-  EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[TarvikTDNr] ? "PowOn" : "");
-  EXPECT_TRUE(window->action(MenuId::RecorderConnect)->isEnabled());
-  const auto files = ShownFiles();
-  ASSERT_FALSE(files.empty());
-  EXPECT_EQ(files.back(), ProgramSession().gMddFileBase + ".MDT");
-  EXPECT_EQ(test::FileLines(ProgramSession().gMddFileBase + ".MDT").at(6),
-            "\t   There was an ERROR in the SNMS procedure");
+    });
+    user.start(10);
+    EXPECT_FALSE(window->DoStartNewSequence(true));
+    ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(window->startLines().contains("Smart erase:\tUser cancelled"))
+        << window->startLines().join('\n').toStdString();
+    const auto captions = Captions(before);
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.back(), "NMS operation terminated") << ::testing::PrintToString(captions);
+    for (const std::string& caption : captions) EXPECT_EQ(caption.find("Smart Erase"), std::string::npos) << caption;
+
+    ASSERT_TRUE(test::DeliverPostedEvents());
+    EXPECT_FALSE(ProgramSession().gConnected);
+    EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[TarvikTDNr] ? "PowOn" : "");
+    EXPECT_TRUE(window->action(MenuId::RecorderConnect)->isEnabled());
+    const auto files = ShownFiles();
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files.back(), ProgramSession().gMddFileBase + ".MDT");
+    const auto report = test::FileLines(ProgramSession().gMddFileBase + ".MDT");
+    ASSERT_EQ(report.size(), 13u) << ::testing::PrintToString(report);
+    EXPECT_EQ(report[6], "\t   There was an ERROR in the SNMS procedure");
+    EXPECT_EQ(report[9], "\t" + std::string(46, '-')) << "no erase failed";
+  }
 }
 
 // A QBX Vessa started between two like Tarvik TDs in one run of the program: the second Tarvik
