@@ -272,9 +272,11 @@ bool StartWorker::ArticProgramStep() {
   std::string error;
   const std::optional<ArticProgram> program = shell_.WriteArticProgram(link_, error);
   if (!program) {
-    // The load's own message, as a line; no failure report (the recorder was not touched).
+    // The load's own message, as a line. The attempt still leaves its report and start-log
+    // line, so no earlier attempt's report stands for it.
     last("Write artic program to recorder..\t\tFault");
     if (!error.empty()) line(error);
+    report(sfUnnamed);
     return false;
   }
   for (std::size_t i = 0; i < program->header.size(); ++i)
