@@ -799,8 +799,7 @@ TEST_F(MainWindowStartTest, ASettingsDumpThatCannotBeWrittenIsToldAndTheStartSta
   const qsizetype saved = lines.indexOf("Saving the MDT,RDT files..\tOK");
   ASSERT_GE(saved, 0) << lines.join('\n').toStdString();
   ASSERT_LT(saved + 1, lines.size()) << lines.join('\n').toStdString();
-  EXPECT_TRUE(lines[saved + 1].toStdString().starts_with("Cannot create file " + rdd))
-      << lines.join('\n').toStdString();
+  EXPECT_EQ(lines[saved + 1].toStdString(), "Cannot create file " + rdd + ": Is a directory");
 
   const std::string mdd = test::ReadAll(ProgramSession().gMddFileBase + ".MDD");
   const std::vector<uint8_t> written = recorder->Registers();
