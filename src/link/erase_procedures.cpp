@@ -106,7 +106,8 @@ std::uint8_t TotalEraseFlash(LinkSession& link, EraseLog& log, std::uint8_t chip
   const bool earlyAckIgnored = IsSatelliteTagModel(CurrentLogger(session).TypeNr());
   auto deadline = Clock::now() + silence;
   for (;;) {
-    if (link.gDelay.Canceled()) break;
+    // The user's Cancel is no fault of the recorder: no failure code, no "Fault".
+    if (link.gDelay.Canceled()) return kEraseCancelled;
     ByteString byte;
     if (link.Form2.ComportReadStr(byte, 1) < 1) {
       if (Clock::now() >= deadline) break;

@@ -18,7 +18,8 @@ inline constexpr std::chrono::milliseconds kTotalEraseSilence{5000};
 
 // Erases flash chip `chip` (1 or 2) with `command`; the recorder sends a byte 1 per
 // erased unit (`expected` is the count shown as the total) and 'U' at the end.
-// Fails after `silence` without a byte from the recorder. The model is `session`'s.
+// Fails after `silence` without a byte from the recorder; the user's Cancel ends the wait
+// with kEraseCancelled and no failure code. The model is `session`'s.
 std::uint8_t TotalEraseFlash(LinkSession& link, EraseLog& log, std::uint8_t chip, std::uint8_t command,
                              std::string_view expected, std::chrono::milliseconds silence = kTotalEraseSilence,
                              const RecorderSession& session = ProgramSession());

@@ -37,7 +37,8 @@ std::uint8_t RunIterator(LinkSession& link, const RecorderSession& session, Eras
   }
   statusText = it.TextStatus;
   std::uint8_t result = kEraseFailed;
-  if (cancelled) {
+  // A Cancel inside a step (the chip erase's wait) ends that step first.
+  if (cancelled || log.UserCancelled()) {
     log.addLine("Smart erase:\tUser cancelled");
     result = kEraseCancelled;
   } else if (it.Status() == seDone) {

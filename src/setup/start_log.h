@@ -23,6 +23,7 @@ struct EraseProgressCounters {
 // The failure codes of a start.
 enum StartFailure : uint8_t {
   sfNone = 0,
+  sfUnnamed = 6,  // the report's frame without a cause line
   sfSettingsWrite = 7,
   sfClock = 8,
   sfRidRead = 9,

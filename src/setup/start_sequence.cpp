@@ -239,6 +239,9 @@ bool StartWorker::Erase() {
   uint8_t result = erase_.SmartErase(host);
   // A data-echo error is a fault, not a cancel; so is a 0 the user did not ask for.
   if (result == kEraseDataEchoError || (result == kEraseCancelled && !userCancelled_.load())) result = kEraseFailed;
+  // Only the chip erases name their failure; a failed block erase or memory probe still leaves
+  // this attempt's report and start-log line, so no earlier attempt's report stands for it.
+  if (result != kEraseDone && failureCode_ == sfNone) report(sfUnnamed);
   if (result == kEraseCancelled) {
     fail("NMS operation terminated", "The Erase operation was cancelled by user");
     return false;
@@ -269,9 +272,11 @@ bool StartWorker::ArticProgramStep() {
   std::string error;
   const std::optional<ArticProgram> program = shell_.WriteArticProgram(link_, error);
   if (!program) {
-    // The load's own message, as a line; no failure report (the recorder was not touched).
+    // The load's own message, as a line. The attempt still leaves its report and start-log
+    // line, so no earlier attempt's report stands for it.
     last("Write artic program to recorder..\t\tFault");
     if (!error.empty()) line(error);
+    report(sfUnnamed);
     return false;
   }
   for (std::size_t i = 0; i < program->header.size(); ++i)
@@ -549,22 +554,29 @@ void StartWorker::SaveFiles() {
   const std::size_t registers = CurrentLogger(session_).GetMaxIndSize(session_);
   const std::string rdd = session_.gRecorderFileBase + ".RDD";
   const std::string mdd = session_.gMddFileBase + ".MDD";
-  try {
-    WriteSettingsDump(rdd, session_.gSettingsImage, registers);
-    WriteSettingsDump(mdd, session_.gSettingsImage, registers);
-  } catch (const std::exception& e) {
-    // The recorder is already measuring: say so and go on.
-    line(e.what());
-  }
+  // The recorder is already measuring: each file is tried on its own, and what could not be
+  // made is told below the step's line; the start stands.
+  std::vector<std::string> problems;
+  const auto attempt = [&problems](const auto& write) {
+    try {
+      write();
+    } catch (const std::exception& e) {
+      problems.emplace_back(e.what());
+    }
+  };
+  attempt([&] { WriteSettingsDump(rdd, session_.gSettingsImage, registers); });
+  attempt([&] { WriteSettingsDump(mdd, session_.gSettingsImage, registers); });
   FormatIntervalText(def_);
   session_.gNmsRunFlag = true;
   std::string nmsError;
-  if (!shell_.WriteNmsReport(nmsError) && !nmsError.empty()) line(nmsError);
+  if (!shell_.WriteNmsReport(nmsError) && !nmsError.empty()) problems.push_back(nmsError);
   const bool summaries = shell_.WriteSetupSummary(session_.gRecorderFileBase + ".RDT") &&
                          shell_.WriteSetupSummary(session_.gMddFileBase + ".MDT");
   session_.gNmsRunFlag = false;
   last(summaries ? "Saving the MDT,RDT files..\tOK" : "Saving the MDT,RDT files..\tFault");
-  shell_.WriteDumpListings(rdd, mdd, session_.gNewSequenceNumber);
+  attempt([&] { shell_.WriteRddListing(rdd, session_.gNewSequenceNumber); });
+  attempt([&] { shell_.WriteMddListing(mdd); });
+  for (std::string& problem : problems) line(std::move(problem));
 }
 
 void StartWorker::Finish() {

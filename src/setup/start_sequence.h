@@ -88,10 +88,9 @@ class StartShell {
     (void)fileName;
     return false;
   }
-  // Register listings of the new dumps.
-  virtual void WriteDumpListings(const std::string& rddFile, const std::string& mddFile, unsigned sequence) {
-    (void)rddFile, (void)mddFile, (void)sequence;
-  }
+  // Register listings of the new dumps: the recorder's with the new sequence number, the sequence's.
+  virtual void WriteRddListing(const std::string& rddFile, unsigned sequence) { (void)rddFile, (void)sequence; }
+  virtual void WriteMddListing(const std::string& mddFile) { (void)mddFile; }
   // "Remove Recorder": returns when the user has closed it.
   virtual void RemoveRecorderPrompt(bool boxType, int timeoutSeconds) = 0;
 };

@@ -155,7 +155,9 @@ bool StartRecorder(StartActionHost& host) {
     host.MarkDisconnected();
     host.ShowTextFile(host.RecorderFileBase() + ".RDT");
     host.AfterSuccessfulStart();
-  } else if (host.UserCancelled()) {
+  } else if (host.UserCancelled() && host.Online()) {
+    // Cancelled where the recorder stays on line (the wait before the settings); a cancelled
+    // erase has ended the exchange and is told as any other failure.
     host.SetStatusBar("On-line", 2);
   } else if (host.StartFailedQuietly()) {
     host.SetStatusBar("On-line", 2);

@@ -15,10 +15,12 @@
 #include <functional>
 #include <string>
 
+#include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/recorder_rules.h"
 #include "core/logger_type.h"
 #include "core/measurement_definition.h"
+#include "data/ui/tabular_forms.h"
 #include "devices/sat_tag_firmware.h"
 #include "file_lines.h"
 #include "setup/ui/remove_recorder_prompt.h"
@@ -190,6 +192,26 @@ TEST_F(MainWindowSatTagStartTest, AStartWithoutTheRadioProgramFilesLeavesTheFlas
   EXPECT_TRUE(tag->ErasedBlocks().empty());
   const auto sent = recorder->ReceivedBytes();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), std::uint8_t(49)), 0) << "no program upload";
+}
+
+// The start that stops at the missing radio program leaves this attempt's failure report (its
+// frame: no recorder exchange failed) and start-log line, and the window shows that report,
+// not an error that the report does not exist.
+TEST_F(MainWindowSatTagStartTest, AStartWithoutTheRadioProgramLeavesItsOwnFailureReport) {
+  ConnectTag(RamWithHeader(0, 0));
+  Start();
+  ASSERT_TRUE(window->startLines().contains("Write artic program to recorder..\t\tFault"));
+  const std::string mdt = ProgramSession().gMddFileBase + ".MDT";
+  const auto report = test::FileLines(mdt);
+  ASSERT_EQ(report.size(), 13u) << ::testing::PrintToString(report);
+  EXPECT_EQ(report[6], "\t   There was an ERROR in the SNMS procedure");
+  EXPECT_EQ(report[9], "\t" + std::string(46, '-'));
+  EXPECT_EQ(report[12], "\t            Please try again.");
+  EXPECT_EQ(test::FileLines(ProgramSession().gRecorderFileBase + ".RDT"), report);
+  for (const std::string& text : asked) EXPECT_EQ(text.find("does not exist"), std::string::npos) << text;
+  const TTabularForm* pages = gTextFormList().Find(CurrentLogger().RecorderName);
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->FilePaths().back(), mdt);
 }
 
 TEST_F(MainWindowSatTagStartTest, AStartStoresTheRadioProgramInTheTag) {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "posted_events.h"
+#include "read_file.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -730,6 +731,143 @@ TEST_F(MainWindowStartTest, ATwoChipRecorderUsedBeyondBlock255IsErasedWhole) {
     for (int b = 0; b <= c.lastUsed; ++b) ASSERT_FALSE(flash.Used(b)) << b;
     for (const std::string& caption : Captions(before))
       EXPECT_EQ(caption.find("Smart Erase"), std::string::npos) << caption;
+  }
+}
+
+// A Tarvik TD whose memory is in use fails the block erase of the smart erase: the attempt
+// leaves its own failure report (the frame, no erase names a cause) copied to the .RDT, a
+// start-log line, and that report is what the window shows, not an error that it is missing.
+TEST_F(MainWindowStartTest, AFailedBlockEraseLeavesThisAttemptsFailureReport) {
+  StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2});
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+  recorder->SetFlash(512).SetUsed(0, 2);
+  SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
+  timeouts.readIntervalMs = 100;
+  link.Form2.ComPort.setTimeouts(timeouts);
+  recorder->faults.corruptEchoOf = 18;  // the block erase is answered with a wrong echo
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  const std::size_t before = boxes->Presented().size();
+  User user;
+  EXPECT_FALSE(window->DoStartNewSequence(true));
+  EXPECT_TRUE(window->startLines().contains("Smart erase:\tFault")) << window->startLines().join('\n').toStdString();
+
+  const std::string mdt = ProgramSession().gMddFileBase + ".MDT";
+  const auto report = test::FileLines(mdt);
+  ASSERT_EQ(report.size(), 13u) << ::testing::PrintToString(report);
+  EXPECT_EQ(report[3], "\tMeasurement sequence number : " + std::to_string(setup.sequence + 1));
+  EXPECT_EQ(report[6], "\t   There was an ERROR in the SNMS procedure");
+  EXPECT_EQ(report[8], "");
+  EXPECT_EQ(report[9], "\t" + std::string(46, '-')) << "no cause line";
+  EXPECT_EQ(report[11], "\tPlease note that the recorder was NOT started !");
+  EXPECT_EQ(test::FileLines(ProgramSession().gRecorderFileBase + ".RDT"), report);
+  const auto log =
+      test::FileLines(window->mainForm()->Dir / "log" / (std::string(gTypeFileNames[TarvikTDNr]) + ".LOG"));
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find(CurrentLogger().RecorderName), std::string::npos) << log.back();
+  EXPECT_TRUE(log.back().ends_with("   ")) << "no result text without a cause: " << log.back();
+  EXPECT_EQ(log.back().find("Error"), std::string::npos) << log.back();
+
+  const auto captions = Captions(before);
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "Erase operation failed"), captions.end())
+      << ::testing::PrintToString(captions);
+  for (const auto& shown : boxes->Presented())
+    EXPECT_EQ(shown.text.find("does not exist"), std::string::npos) << shown.text;
+  const auto files = ShownFiles();
+  ASSERT_FALSE(files.empty());
+  EXPECT_EQ(files.back(), mdt);
+}
+
+// The recorder's settings dump cannot be replaced (a folder holds its name): the recorder is
+// measuring all the same, so the start stands; the sequence's dump and its listing are still
+// written, and the log tells what could not be made below the files' step.
+TEST_F(MainWindowStartTest, ASettingsDumpThatCannotBeWrittenIsToldAndTheStartStands) {
+  ConnectAndDefine();
+  const std::string rdd = ProgramSession().gRecorderFileBase + ".RDD";
+  std::filesystem::create_directories(rdd);
+  User user;
+  QTimer closer;  // a window left open after the worker ended is closed, so the test ends
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* start = qobject_cast<TNMSForm*>(w); start && start->isVisible() && start->StopBtn()->isEnabled())
+        start->StopBtn()->click();
+  });
+  closer.start(10);
+  EXPECT_TRUE(window->DoStartNewSequence(true)) << window->startLines().join('\n').toStdString();
+  EXPECT_EQ(user.prompts, 1) << "the remove-recorder prompt was shown";
+  const QStringList lines = window->startLines();
+  const qsizetype saved = lines.indexOf("Saving the MDT,RDT files..\tOK");
+  ASSERT_GE(saved, 0) << lines.join('\n').toStdString();
+  ASSERT_LT(saved + 1, lines.size()) << lines.join('\n').toStdString();
+  EXPECT_EQ(lines[saved + 1].toStdString(), "Cannot create file " + rdd + ": Is a directory");
+
+  const std::string mdd = test::ReadAll(ProgramSession().gMddFileBase + ".MDD");
+  const std::vector<uint8_t> written = recorder->Registers();
+  EXPECT_EQ(std::vector<uint8_t>(mdd.begin(), mdd.end()), written) << "the sequence's dump holds the settings written";
+  EXPECT_TRUE(std::filesystem::exists(ProgramSession().gMddFileBase + ".MDR"));
+  EXPECT_FALSE(ProgramSession().gConnected) << "the recorder is measuring";
+}
+
+// Cancel while the smart erase works, once at a block erase and once in the chip erase's
+// wait for the recorder's progress: the erase ends the recorder exchange, so the window tells
+// the recorder off line, as the menus already do, and shows the attempt's failure report; it
+// no longer says "On-line" for a recorder it cannot reach. The Cancel is told as the user's,
+// not as a failed erase of a failing battery with the chip erase's failure code.
+TEST_F(MainWindowStartTest, ACancelledEraseLeavesTheRecorderOffLineAndShowsTheAttemptsReport) {
+  struct Case {
+    int lastUsed;     // of 512 blocks: beyond the middle one the chip is erased whole
+    uint8_t command;  // the erase the recorder is held at
+  };
+  for (const Case c : {Case{2, 18}, Case{300, 33}}) {
+    SCOPED_TRACE(c.lastUsed);
+    TearDown();
+    SetUp();
+    StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2});
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+    recorder->SetFlash(512).SetUsed(0, c.lastUsed);
+    SerialTimeouts timeouts = link.Form2.ComPort.timeouts();
+    timeouts.readIntervalMs = 100;
+    link.Form2.ComPort.setTimeouts(timeouts);
+    recorder->hold.BeforeAnswerTo(c.command);  // the erase waits for the user's Cancel
+    gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+    const std::size_t before = boxes->Presented().size();
+    QTimer user;  // Cancel while the recorder is held, then Close once it is enabled
+    bool cancelled = false;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* log = qobject_cast<TNMSForm*>(w);
+        if (!log || !log->isVisible()) continue;
+        if (!cancelled && recorder->hold.Holding()) {
+          log->CancelBtn()->click();
+          cancelled = true;
+          recorder->hold.Release();
+        } else if (cancelled && log->StopBtn()->isEnabled()) {
+          log->StopBtn()->click();
+        }
+      }
+    });
+    user.start(10);
+    EXPECT_FALSE(window->DoStartNewSequence(true));
+    ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(window->startLines().contains("Smart erase:\tUser cancelled"))
+        << window->startLines().join('\n').toStdString();
+    const auto captions = Captions(before);
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.back(), "NMS operation terminated") << ::testing::PrintToString(captions);
+    for (const std::string& caption : captions) EXPECT_EQ(caption.find("Smart Erase"), std::string::npos) << caption;
+
+    ASSERT_TRUE(test::DeliverPostedEvents());
+    EXPECT_FALSE(ProgramSession().gConnected);
+    EXPECT_EQ(window->PanelText(kPanelPort), gPowOnTypes[TarvikTDNr] ? "PowOn" : "");
+    EXPECT_TRUE(window->action(MenuId::RecorderConnect)->isEnabled());
+    const auto files = ShownFiles();
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files.back(), ProgramSession().gMddFileBase + ".MDT");
+    const auto report = test::FileLines(ProgramSession().gMddFileBase + ".MDT");
+    ASSERT_EQ(report.size(), 13u) << ::testing::PrintToString(report);
+    EXPECT_EQ(report[6], "\t   There was an ERROR in the SNMS procedure");
+    EXPECT_EQ(report[9], "\t" + std::string(46, '-')) << "no erase failed";
   }
 }
 

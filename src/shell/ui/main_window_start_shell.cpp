@@ -82,10 +82,10 @@ std::string MainWindowStartShell::StartedGroupLines() {
 }
 
 // The settings dumps just written: the recorder's with the new sequence number, then the sequence's.
-void MainWindowStartShell::WriteDumpListings(const std::string& rddFile, const std::string& mddFile,
-                                             unsigned sequence) {
+void MainWindowStartShell::WriteRddListing(const std::string& rddFile, unsigned sequence) {
   listings_.writer().WriteRddListing(rddFile, sequence, true);
-  listings_.writer().WriteMddListing(mddFile);
 }
+
+void MainWindowStartShell::WriteMddListing(const std::string& mddFile) { listings_.writer().WriteMddListing(mddFile); }
 
 }  // namespace velmora

@@ -24,7 +24,8 @@ class MainWindowStartShell : public ProgramStartShell {
                   std::string& text) override;
   int GroupMemberCount() override;
   std::string StartedGroupLines() override;
-  void WriteDumpListings(const std::string& rddFile, const std::string& mddFile, unsigned sequence) override;
+  void WriteRddListing(const std::string& rddFile, unsigned sequence) override;
+  void WriteMddListing(const std::string& mddFile) override;
   // The satellite tag's radio program from the program folder's Artic files, checked whole,
   // then stored in the tag's flash and verified.
   std::optional<ArticProgram> WriteArticProgram(LinkSession& link, std::string& error) override;
