@@ -1186,6 +1186,42 @@ TEST_F(SensorOptionsTest, PreviousKeepsThePrimaryChoiceOutOfARowWithSavedEcg) {
   EXPECT_EQ(back.NmsIntervalPrim[0], 0) << "the recorder is given no primary channel";
 }
 
+// "Previous" in the single dialog as in the multiple one: the primary choice it puts back beside
+// the saved ECG the user has switched on since shows as normal, and the recorder is given the
+// saved ECG without a primary channel.
+TEST_F(SensorOptionsTest, PreviousKeepsThePrimaryChoiceOutOfSavedEcgInTheSingleDialog) {
+  Select(QbxWiskHRTNr);
+  const auto interval = [](TDefNMSTDPSForm& form) {
+    form.HSpin()->setValue(0), form.MSpin()->setValue(10), form.SSpin()->setValue(0);
+    form.HeartFiltVal()->setCurrentIndex(0);
+  };
+  Define([&](TDefNMSTDPSForm& form) {
+    form.PrimSecItem(1)->click();
+    form.TdSpin()->setValue(5);
+    interval(form);
+  });
+  ASSERT_EQ(gMeasurementDefinition.NmsSiPrimary, 1) << ::testing::PrintToString(refusedWhileOpen);
+  int shownAfterPrevious = -1;
+  bool savedEcg = false;
+  Define([&](TDefNMSTDPSForm& form) {
+    form.PrimSecItem(0)->click();
+    form.SaveHrtBufferChk()->click();
+    savedEcg = form.SaveHrtBufferChk()->isChecked();
+    form.PreviousBtn()->click();
+    shownAfterPrevious = form.PrimSecDef();
+    interval(form);
+  });
+  ASSERT_TRUE(savedEcg);
+  EXPECT_EQ(shownAfterPrevious, 0);
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  EXPECT_TRUE(d.NmsSaveEcg);
+  EXPECT_EQ(d.NmsSiPrimary, 0);
+  EXPECT_EQ(d.NmsSiG, 0) << "the counter put back with the choice is cleared with it";
+  RegisterImage image;
+  const TMeasurementDefinition back = EncodedAndReadBack(image);
+  EXPECT_EQ(back.NmsIntervalPrimary, 0) << "the recorder is given no primary channel";
+}
+
 // On a heart-rate recorder with long ECG the blink column of the multiple dialog holds the
 // long-ECG boxes, and its heading says so; without long ECG the column is not there.
 TEST_F(SensorOptionsTest, TheLongEcgColumnIsHeaded) {

@@ -229,16 +229,20 @@ void TDefNMSTDPSForm::SaveLast() {
   lastChoice_ = PrimSecDef();
 }
 
+// A choice put back by "Previous" or a template meets the other features as a click would:
+// one that saved or continuous ECG blocks shows as normal, and OK stores what is shown.
 void TDefNMSTDPSForm::RestoreLast() {
   TDefNMSForm::RestoreLast();
   counter_->setValue(lastCounter_);
   SetChoice(lastChoice_);
+  PrimSecDefClick();
 }
 
 void TDefNMSTDPSForm::LoadTemplate(bool fromTemplate) {
   TDefNMSForm::LoadTemplate(fromTemplate);
   counter_->setValue(def().NmsIntervalSecondary);
   SetChoice(def().NmsIntervalPrimary);
+  PrimSecDefClick();
 }
 
 void TDefNMSTDPSForm::LoadSettings() {
