@@ -1222,6 +1222,32 @@ TEST_F(SensorOptionsTest, PreviousKeepsThePrimaryChoiceOutOfSavedEcgInTheSingleD
   EXPECT_EQ(back.NmsIntervalPrimary, 0) << "the recorder is given no primary channel";
 }
 
+// A newly chosen model's definition holds none of the continuous-ECG lengths: the single dialog
+// shows the first, "5 seconds", and measures the interval against it, so 5 s with continuous ECG
+// is refused as the multiple dialog refuses it.
+TEST_F(SensorOptionsTest, TheSingleDialogChecksTheIntervalAgainstTheContinuousLengthItShows) {
+  struct KeepContinuousPeriod {
+    uint16_t period = gContinuousPeriod;
+    ~KeepContinuousPeriod() { gContinuousPeriod = period; }
+  } keep;
+  Start(atVelmora, {QbxUlvoHrtNr});
+  ProgramSession().gProductionMode = true;  // continuous ECG is offered in production mode only
+  Select(QbxUlvoHrtNr);
+  std::string shown;
+  Define([&](TDefNMSTDPSForm& form) {
+    shown = form.ContinuousCbo()->currentText().toStdString();
+    form.HSpin()->setValue(0), form.MSpin()->setValue(0), form.SSpin()->setValue(5);
+    form.HeartFiltVal()->setCurrentIndex(0);
+    form.ContinuousHeartMeasChk()->click();
+  });
+  EXPECT_EQ(shown, "5 seconds");
+  ASSERT_FALSE(refusedWhileOpen.empty()) << "OK took a 5 s interval with 5 s of continuous ECG";
+  EXPECT_EQ(refusedWhileOpen[0],
+            "Continuous settings error: Interval time must be longer than the Continuous ECG time\rPlease change "
+            "either the Interval time or the Continuous ECG time");
+  EXPECT_EQ(gMeasurementDefinition.gContinuousSingle, 0) << "nothing was stored";
+}
+
 // On a heart-rate recorder with long ECG the blink column of the multiple dialog holds the
 // long-ECG boxes, and its heading says so; without long ECG the column is not there.
 TEST_F(SensorOptionsTest, TheLongEcgColumnIsHeaded) {

@@ -365,6 +365,9 @@ void TDefNMSTDPSForm::LoadSettings() {
     SSpin()->setValue(s);
   }
   continuousLength_->setCurrentIndex(std::max(0, TFeatureContinuousOps::GetContinuousIndex()));
+  // The length shown is the one the checks measure the interval against, also when the
+  // definition held none of the offered lengths.
+  TFeatureContinuousOps::SetContinuousIndex(continuousLength_->currentIndex());
   pasteurisation_->Load();
   choiceBox_->setEnabled(true);
   loaded_ = true;
