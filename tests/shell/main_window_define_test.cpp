@@ -1248,6 +1248,25 @@ TEST_F(SensorOptionsTest, TheSingleDialogChecksTheIntervalAgainstTheContinuousLe
   EXPECT_EQ(gMeasurementDefinition.gContinuousSingle, 0) << "nothing was stored";
 }
 
+// An OK of the single dialog that fails the heart-rate seconds minimum with the imported-filter
+// item chosen and no filter imported tells both, as the multiple dialog does.
+TEST_F(SensorOptionsTest, TheSingleDialogTellsTheMissingFilterAlsoAfterTheSecondsBox) {
+  Select(QbxWiskHRTNr);
+  std::vector<std::string> firstOk;
+  OnDialog<TDefNMSTDPSForm>([&](TDefNMSTDPSForm& form) {
+    form.HSpin()->setValue(0), form.MSpin()->setValue(0), form.SSpin()->setValue(10);
+    form.HeartFiltVal()->setCurrentIndex(11);
+    const std::size_t before = boxes->Presented().size();
+    form.OKBtn2()->click();
+    for (std::size_t i = before; i < boxes->Presented().size(); ++i)
+      firstOk.push_back(boxes->Presented()[i].caption + ": " + boxes->Presented()[i].text);
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  EXPECT_EQ(firstOk, (std::vector<std::string>{"Second interval error: Interval must be at least 15 seconds",
+                                               "Filter selection error: Please select another filter or import "
+                                               "a filter"}));
+}
+
 // On a heart-rate recorder with long ECG the blink column of the multiple dialog holds the
 // long-ECG boxes, and its heading says so; without long ECG the column is not there.
 TEST_F(SensorOptionsTest, TheLongEcgColumnIsHeaded) {

@@ -467,22 +467,24 @@ bool TDefNMSTDPSForm::CheckHeartSeconds() {
       TFeatureContinuous.Supported(logger(), session()) && continuous_->isChecked() && seconds <= gContinuousPeriod;
   if (HeartSecondsRuleType(type)) {
     if (p == 0 || c != 0) {
+      bool ok = true;
       const SensorRow row{h, m, s, 0, c, p, continuous_->isChecked(), def().gLongEcg};
       if (const auto box = HeartSecondsCheck(row, minimum)) {
         ShowMessageBox(box->caption, box->text, kSingleBox);
-        return false;
-      }
-      if (continuousTooLong) {
+        ok = false;
+      } else if (continuousTooLong) {
         ShowMessageBox("Continuous settings error",
                        "Interval time must be longer than the Continuous ECG time\rPlease change either the "
                        "Interval time or the Continuous ECG time",
                        kSingleBox);
-        return false;
+        ok = false;
       }
+      // The filter is told also after an interval box, so that one OK shows all there is to change.
       if (const auto box = FilterSelectionCheck(filter_->currentIndex(), filter_->currentText().toStdString())) {
         ShowMessageBox(box->caption, box->text, kSingleBox);
-        return false;
+        ok = false;
       }
+      return ok;
     }
     return true;
   }
