@@ -1267,6 +1267,77 @@ TEST_F(SensorOptionsTest, TheSingleDialogTellsTheMissingFilterAlsoAfterTheSecond
                                                "a filter"}));
 }
 
+// Long ECG chosen while a recorder with the long-ECG firmware was connected does not follow the
+// definition to a recorder of the model without it, opened from the recent list (which keeps the
+// definition): the next dialog offers none, a 20 s interval meets the normal-ECG minimum (15 s
+// outside production mode, not the long one of 30 s), and the battery calculation is not given
+// the long buffer.
+TEST_F(SensorOptionsTest, LongEcgStaysWithTheRecorderThatHasIt) {
+  struct Case {
+    const char* dialog;
+    std::function<void(bool longEcg, int seconds)> define;
+    std::function<bool()> longEcgStored;
+  };
+  const auto single = [this](bool longEcg, int seconds) {
+    Define([=](TDefNMSTDPSForm& form) {
+      form.HSpin()->setValue(0), form.MSpin()->setValue(seconds ? 0 : 10), form.SSpin()->setValue(seconds);
+      form.HeartFiltVal()->setCurrentIndex(0);
+      if (longEcg) form.LongECGchk()->click();
+    });
+  };
+  const auto multiple = [this](bool longEcg, int seconds) {
+    DefineMultiple([=](TDefDNMSTdPsForm& form) {
+      for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(1);
+      form.HS(1)->setValue(0), form.MS(1)->setValue(seconds ? 0 : 10), form.SS(1)->setValue(seconds);
+      form.NS(1)->setValue(60);
+      form.HeartFiltVal()->setCurrentIndex(0);
+      if (longEcg) form.BlinkChk(1)->setChecked(true);
+      form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+    });
+    window->askSingleOrMultiple = [] { return 1; };
+  };
+  const std::vector<Case> cases = {
+      {"single", single, [] { return gMeasurementDefinition.gLongEcg; }},
+      {"multiple", multiple, [] { return gMeasurementDefinition.NmsMeasITs[0].Settings.BigHrBufferOn; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    Start(atVelmora, {QbxUlvoHrtNr});
+    window->askSingleOrMultiple = [] { return 1; };
+    window->chooseOpenFile = [](const QString&, const QString&, const QString&, const QString&) {
+      return std::string();  // no measurement chosen after a recorder is opened
+    };
+    const auto connect = [this](const test::RecorderSetup& r) {
+      StartRecorder(r, test::RidFor(r), test::RamFor(r));
+      window->action(MenuId::RecorderConnect)->trigger();
+      return ProgramSession().gConnected;
+    };
+    const test::RecorderSetup without{.type = QbxUlvoHrtNr, .firmware = 20, .serial = 1202, .pssm = 2};
+    ASSERT_TRUE(connect(without)) << Said();
+    const std::string ridWithout = window->mainForm()->RecorderFileName;
+    window->action(MenuId::RecorderDisconnect)->trigger();
+
+    const test::RecorderSetup withLongEcg{.type = QbxUlvoHrtNr, .firmware = 31, .serial = 1201, .pssm = 2};
+    ASSERT_TRUE(connect(withLongEcg)) << Said();
+    refusedWhileOpen.clear();
+    c.define(true, 0);
+    ASSERT_TRUE(c.longEcgStored()) << ::testing::PrintToString(refusedWhileOpen);
+    window->action(MenuId::RecorderDisconnect)->trigger();
+
+    const std::vector<std::string>& recent = window->mainForm()->typeIni.RecentRecorders;
+    const auto at = std::find(recent.begin(), recent.end(), ridWithout);
+    ASSERT_NE(at, recent.end());
+    window->RefreshMenus();
+    window->recentRecorderItem(int(at - recent.begin()))->trigger();
+    ASSERT_EQ(window->mainForm()->RecorderFileName, ridWithout) << Said();
+    ASSERT_EQ(CurrentLogger().RecVersion(), 20);
+    c.define(false, 20);
+    EXPECT_TRUE(refusedWhileOpen.empty()) << ::testing::PrintToString(refusedWhileOpen);
+    EXPECT_FALSE(c.longEcgStored());
+    EXPECT_FALSE(gMeasurementDefinition.NmsIntervals[0].Settings.BigHrBufferOn) << "the battery calculation's";
+  }
+}
+
 // On a heart-rate recorder with long ECG the blink column of the multiple dialog holds the
 // long-ECG boxes, and its heading says so; without long ECG the column is not there.
 TEST_F(SensorOptionsTest, TheLongEcgColumnIsHeaded) {

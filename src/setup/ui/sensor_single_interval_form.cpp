@@ -271,8 +271,10 @@ void TDefNMSTDPSForm::LoadSettings() {
     saveEcg_->setVisible(TFeatureSaveBuffer.Supported(l, session()));
     saveEcg_->setChecked(d.NmsSaveEcg);
     longEcg_->setEnabled(true);
-    longEcg_->setVisible(TFeatureBigHrBuffer.Supported(l, session()));
-    longEcg_->setChecked(d.gLongEcg);
+    // Long ECG chosen for a recorder that has it is not offered to one without it.
+    const bool longEcgOffered = TFeatureBigHrBuffer.Supported(l, session());
+    longEcg_->setVisible(longEcgOffered);
+    longEcg_->setChecked(d.gLongEcg && longEcgOffered);
   } else {
     saveEcg_->hide();
     saveEcg_->setChecked(false);
@@ -468,7 +470,7 @@ bool TDefNMSTDPSForm::CheckHeartSeconds() {
   if (HeartSecondsRuleType(type)) {
     if (p == 0 || c != 0) {
       bool ok = true;
-      const SensorRow row{h, m, s, 0, c, p, continuous_->isChecked(), def().gLongEcg};
+      const SensorRow row{h, m, s, 0, c, p, continuous_->isChecked(), longEcg_->isChecked()};
       if (const auto box = HeartSecondsCheck(row, minimum)) {
         ShowMessageBox(box->caption, box->text, kSingleBox);
         ok = false;
