@@ -1186,6 +1186,158 @@ TEST_F(SensorOptionsTest, PreviousKeepsThePrimaryChoiceOutOfARowWithSavedEcg) {
   EXPECT_EQ(back.NmsIntervalPrim[0], 0) << "the recorder is given no primary channel";
 }
 
+// "Previous" in the single dialog as in the multiple one: the primary choice it puts back beside
+// the saved ECG the user has switched on since shows as normal, and the recorder is given the
+// saved ECG without a primary channel.
+TEST_F(SensorOptionsTest, PreviousKeepsThePrimaryChoiceOutOfSavedEcgInTheSingleDialog) {
+  Select(QbxWiskHRTNr);
+  const auto interval = [](TDefNMSTDPSForm& form) {
+    form.HSpin()->setValue(0), form.MSpin()->setValue(10), form.SSpin()->setValue(0);
+    form.HeartFiltVal()->setCurrentIndex(0);
+  };
+  Define([&](TDefNMSTDPSForm& form) {
+    form.PrimSecItem(1)->click();
+    form.TdSpin()->setValue(5);
+    interval(form);
+  });
+  ASSERT_EQ(gMeasurementDefinition.NmsSiPrimary, 1) << ::testing::PrintToString(refusedWhileOpen);
+  int shownAfterPrevious = -1;
+  bool savedEcg = false;
+  Define([&](TDefNMSTDPSForm& form) {
+    form.PrimSecItem(0)->click();
+    form.SaveHrtBufferChk()->click();
+    savedEcg = form.SaveHrtBufferChk()->isChecked();
+    form.PreviousBtn()->click();
+    shownAfterPrevious = form.PrimSecDef();
+    interval(form);
+  });
+  ASSERT_TRUE(savedEcg);
+  EXPECT_EQ(shownAfterPrevious, 0);
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  EXPECT_TRUE(d.NmsSaveEcg);
+  EXPECT_EQ(d.NmsSiPrimary, 0);
+  EXPECT_EQ(d.NmsSiG, 0) << "the counter put back with the choice is cleared with it";
+  RegisterImage image;
+  const TMeasurementDefinition back = EncodedAndReadBack(image);
+  EXPECT_EQ(back.NmsIntervalPrimary, 0) << "the recorder is given no primary channel";
+}
+
+// A newly chosen model's definition holds none of the continuous-ECG lengths: the single dialog
+// shows the first, "5 seconds", and measures the interval against it, so 5 s with continuous ECG
+// is refused as the multiple dialog refuses it.
+TEST_F(SensorOptionsTest, TheSingleDialogChecksTheIntervalAgainstTheContinuousLengthItShows) {
+  struct KeepContinuousPeriod {
+    uint16_t period = gContinuousPeriod;
+    ~KeepContinuousPeriod() { gContinuousPeriod = period; }
+  } keep;
+  Start(atVelmora, {QbxUlvoHrtNr});
+  ProgramSession().gProductionMode = true;  // continuous ECG is offered in production mode only
+  Select(QbxUlvoHrtNr);
+  std::string shown;
+  Define([&](TDefNMSTDPSForm& form) {
+    shown = form.ContinuousCbo()->currentText().toStdString();
+    form.HSpin()->setValue(0), form.MSpin()->setValue(0), form.SSpin()->setValue(5);
+    form.HeartFiltVal()->setCurrentIndex(0);
+    form.ContinuousHeartMeasChk()->click();
+  });
+  EXPECT_EQ(shown, "5 seconds");
+  ASSERT_FALSE(refusedWhileOpen.empty()) << "OK took a 5 s interval with 5 s of continuous ECG";
+  EXPECT_EQ(refusedWhileOpen[0],
+            "Continuous settings error: Interval time must be longer than the Continuous ECG time\rPlease change "
+            "either the Interval time or the Continuous ECG time");
+  EXPECT_EQ(gMeasurementDefinition.gContinuousSingle, 0) << "nothing was stored";
+}
+
+// An OK of the single dialog that fails the heart-rate seconds minimum with the imported-filter
+// item chosen and no filter imported tells both, as the multiple dialog does.
+TEST_F(SensorOptionsTest, TheSingleDialogTellsTheMissingFilterAlsoAfterTheSecondsBox) {
+  Select(QbxWiskHRTNr);
+  std::vector<std::string> firstOk;
+  OnDialog<TDefNMSTDPSForm>([&](TDefNMSTDPSForm& form) {
+    form.HSpin()->setValue(0), form.MSpin()->setValue(0), form.SSpin()->setValue(10);
+    form.HeartFiltVal()->setCurrentIndex(11);
+    const std::size_t before = boxes->Presented().size();
+    form.OKBtn2()->click();
+    for (std::size_t i = before; i < boxes->Presented().size(); ++i)
+      firstOk.push_back(boxes->Presented()[i].caption + ": " + boxes->Presented()[i].text);
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  EXPECT_EQ(firstOk, (std::vector<std::string>{"Second interval error: Interval must be at least 15 seconds",
+                                               "Filter selection error: Please select another filter or import "
+                                               "a filter"}));
+}
+
+// Long ECG chosen while a recorder with the long-ECG firmware was connected does not follow the
+// definition to a recorder of the model without it, opened from the recent list (which keeps the
+// definition): the next dialog offers none, a 20 s interval meets the normal-ECG minimum (15 s
+// outside production mode, not the long one of 30 s), and the battery calculation is not given
+// the long buffer.
+TEST_F(SensorOptionsTest, LongEcgStaysWithTheRecorderThatHasIt) {
+  struct Case {
+    const char* dialog;
+    std::function<void(bool longEcg, int seconds)> define;
+    std::function<bool()> longEcgStored;
+  };
+  const auto single = [this](bool longEcg, int seconds) {
+    Define([=](TDefNMSTDPSForm& form) {
+      form.HSpin()->setValue(0), form.MSpin()->setValue(seconds ? 0 : 10), form.SSpin()->setValue(seconds);
+      form.HeartFiltVal()->setCurrentIndex(0);
+      if (longEcg) form.LongECGchk()->click();
+    });
+  };
+  const auto multiple = [this](bool longEcg, int seconds) {
+    DefineMultiple([=](TDefDNMSTdPsForm& form) {
+      for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(1);
+      form.HS(1)->setValue(0), form.MS(1)->setValue(seconds ? 0 : 10), form.SS(1)->setValue(seconds);
+      form.NS(1)->setValue(60);
+      form.HeartFiltVal()->setCurrentIndex(0);
+      if (longEcg) form.BlinkChk(1)->setChecked(true);
+      form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+    });
+    window->askSingleOrMultiple = [] { return 1; };
+  };
+  const std::vector<Case> cases = {
+      {"single", single, [] { return gMeasurementDefinition.gLongEcg; }},
+      {"multiple", multiple, [] { return gMeasurementDefinition.NmsMeasITs[0].Settings.BigHrBufferOn; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    Start(atVelmora, {QbxUlvoHrtNr});
+    window->askSingleOrMultiple = [] { return 1; };
+    window->chooseOpenFile = [](const QString&, const QString&, const QString&, const QString&) {
+      return std::string();  // no measurement chosen after a recorder is opened
+    };
+    const auto connect = [this](const test::RecorderSetup& r) {
+      StartRecorder(r, test::RidFor(r), test::RamFor(r));
+      window->action(MenuId::RecorderConnect)->trigger();
+      return ProgramSession().gConnected;
+    };
+    const test::RecorderSetup without{.type = QbxUlvoHrtNr, .firmware = 20, .serial = 1202, .pssm = 2};
+    ASSERT_TRUE(connect(without)) << Said();
+    const std::string ridWithout = window->mainForm()->RecorderFileName;
+    window->action(MenuId::RecorderDisconnect)->trigger();
+
+    const test::RecorderSetup withLongEcg{.type = QbxUlvoHrtNr, .firmware = 31, .serial = 1201, .pssm = 2};
+    ASSERT_TRUE(connect(withLongEcg)) << Said();
+    refusedWhileOpen.clear();
+    c.define(true, 0);
+    ASSERT_TRUE(c.longEcgStored()) << ::testing::PrintToString(refusedWhileOpen);
+    window->action(MenuId::RecorderDisconnect)->trigger();
+
+    const std::vector<std::string>& recent = window->mainForm()->typeIni.RecentRecorders;
+    const auto at = std::find(recent.begin(), recent.end(), ridWithout);
+    ASSERT_NE(at, recent.end());
+    window->RefreshMenus();
+    window->recentRecorderItem(int(at - recent.begin()))->trigger();
+    ASSERT_EQ(window->mainForm()->RecorderFileName, ridWithout) << Said();
+    ASSERT_EQ(CurrentLogger().RecVersion(), 20);
+    c.define(false, 20);
+    EXPECT_TRUE(refusedWhileOpen.empty()) << ::testing::PrintToString(refusedWhileOpen);
+    EXPECT_FALSE(c.longEcgStored());
+    EXPECT_FALSE(gMeasurementDefinition.NmsIntervals[0].Settings.BigHrBufferOn) << "the battery calculation's";
+  }
+}
+
 // On a heart-rate recorder with long ECG the blink column of the multiple dialog holds the
 // long-ECG boxes, and its heading says so; without long ECG the column is not there.
 TEST_F(SensorOptionsTest, TheLongEcgColumnIsHeaded) {

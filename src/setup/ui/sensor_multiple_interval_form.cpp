@@ -393,16 +393,26 @@ void TDefDNMSTdPsForm::CorrectBeforeValidation() {
 }
 
 bool TDefDNMSTdPsForm::Validate() {
-  TMeasurementDefinition& d = def();
-  const TCurrentLogger& l = logger();
-  if (!BlinkChk(1)->isHidden() && TFeatureBigHrBuffer.Supported(l, session()))
-    for (int t = 1; t <= 7; ++t) d.NmsMeasITs[std::size_t(t - 1)].Settings.BigHrBufferOn = BlinkChk(t)->isChecked();
+  TakeLongEcgColumn();
   if (!TDefDMNForm::Validate()) return false;
   TFeatureContinuousOps::SetContinuousIndex(continuousLength_->currentIndex());
   // The limit is taken also when the corrections refuse this OK.
   const bool ok = CorrectUsedIntervalTypes() && CheckHeartRows();
   pasteurisation_->Store();
   return ok;
+}
+
+// The long-ECG column as the recorder offers it: one without long ECG is given none, also when
+// the definition kept it from a recorder that has it.
+void TDefDNMSTdPsForm::TakeLongEcgColumn() {
+  const bool offered = TFeatureBigHrBuffer.Supported(logger(), session());
+  for (int t = 1; t <= 7; ++t) {
+    bool& on = def().NmsMeasITs[std::size_t(t - 1)].Settings.BigHrBufferOn;
+    if (!offered)
+      on = false;
+    else if (!BlinkChk(t)->isHidden())
+      on = BlinkChk(t)->isChecked();
+  }
 }
 
 bool TDefDNMSTdPsForm::CorrectUsedIntervalTypes() {
@@ -498,10 +508,9 @@ void TDefDNMSTdPsForm::StoreSettings(bool showUserDialog, TDateTime& start, TCal
         it.H = it.M = 0;
       }
     }
-    if (!BlinkChk(t)->isHidden() && TFeatureBigHrBuffer.Supported(l, session()))
-      it.Settings.BigHrBufferOn = BlinkChk(t)->isChecked();
     if (!Sb(t)->isHidden()) it.Settings.SaveBuff = Sb(t)->isChecked();
   }
+  TakeLongEcgColumn();
   if (continuousSupported) TFeatureContinuousOps::SetContinuousIndex(continuousLength_->currentIndex());
   if (session().gProductionMode)
     d.NmsRfTimeShift = IsHeartRateModel(type) && IsRadioModel(type) &&

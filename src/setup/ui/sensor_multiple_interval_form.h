@@ -70,6 +70,7 @@ class TDefDNMSTdPsForm : public TDefDMNForm, public IIntervalSettingsView {
   void LoadTimeShift();
   void ShowBurstHint();
   void CorrectBeforeValidation();
+  void TakeLongEcgColumn();
   bool CorrectUsedIntervalTypes();
   bool CheckHeartRows();
 

@@ -229,16 +229,20 @@ void TDefNMSTDPSForm::SaveLast() {
   lastChoice_ = PrimSecDef();
 }
 
+// A choice put back by "Previous" or a template meets the other features as a click would:
+// one that saved or continuous ECG blocks shows as normal, and OK stores what is shown.
 void TDefNMSTDPSForm::RestoreLast() {
   TDefNMSForm::RestoreLast();
   counter_->setValue(lastCounter_);
   SetChoice(lastChoice_);
+  PrimSecDefClick();
 }
 
 void TDefNMSTDPSForm::LoadTemplate(bool fromTemplate) {
   TDefNMSForm::LoadTemplate(fromTemplate);
   counter_->setValue(def().NmsIntervalSecondary);
   SetChoice(def().NmsIntervalPrimary);
+  PrimSecDefClick();
 }
 
 void TDefNMSTDPSForm::LoadSettings() {
@@ -267,8 +271,10 @@ void TDefNMSTDPSForm::LoadSettings() {
     saveEcg_->setVisible(TFeatureSaveBuffer.Supported(l, session()));
     saveEcg_->setChecked(d.NmsSaveEcg);
     longEcg_->setEnabled(true);
-    longEcg_->setVisible(TFeatureBigHrBuffer.Supported(l, session()));
-    longEcg_->setChecked(d.gLongEcg);
+    // Long ECG chosen for a recorder that has it is not offered to one without it.
+    const bool longEcgOffered = TFeatureBigHrBuffer.Supported(l, session());
+    longEcg_->setVisible(longEcgOffered);
+    longEcg_->setChecked(d.gLongEcg && longEcgOffered);
   } else {
     saveEcg_->hide();
     saveEcg_->setChecked(false);
@@ -361,6 +367,9 @@ void TDefNMSTDPSForm::LoadSettings() {
     SSpin()->setValue(s);
   }
   continuousLength_->setCurrentIndex(std::max(0, TFeatureContinuousOps::GetContinuousIndex()));
+  // The length shown is the one the checks measure the interval against, also when the
+  // definition held none of the offered lengths.
+  TFeatureContinuousOps::SetContinuousIndex(continuousLength_->currentIndex());
   pasteurisation_->Load();
   choiceBox_->setEnabled(true);
   loaded_ = true;
@@ -460,22 +469,24 @@ bool TDefNMSTDPSForm::CheckHeartSeconds() {
       TFeatureContinuous.Supported(logger(), session()) && continuous_->isChecked() && seconds <= gContinuousPeriod;
   if (HeartSecondsRuleType(type)) {
     if (p == 0 || c != 0) {
-      const SensorRow row{h, m, s, 0, c, p, continuous_->isChecked(), def().gLongEcg};
+      bool ok = true;
+      const SensorRow row{h, m, s, 0, c, p, continuous_->isChecked(), longEcg_->isChecked()};
       if (const auto box = HeartSecondsCheck(row, minimum)) {
         ShowMessageBox(box->caption, box->text, kSingleBox);
-        return false;
-      }
-      if (continuousTooLong) {
+        ok = false;
+      } else if (continuousTooLong) {
         ShowMessageBox("Continuous settings error",
                        "Interval time must be longer than the Continuous ECG time\rPlease change either the "
                        "Interval time or the Continuous ECG time",
                        kSingleBox);
-        return false;
+        ok = false;
       }
+      // The filter is told also after an interval box, so that one OK shows all there is to change.
       if (const auto box = FilterSelectionCheck(filter_->currentIndex(), filter_->currentText().toStdString())) {
         ShowMessageBox(box->caption, box->text, kSingleBox);
-        return false;
+        ok = false;
       }
+      return ok;
     }
     return true;
   }
