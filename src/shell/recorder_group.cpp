@@ -388,7 +388,8 @@ void TLoggerGroup::Decode(std::span<const uint8_t> bytes) {
         probe.FType = *mapped;
         if (probe.MddString() == "OK") type = mapped;
       }
-      if (!type) type = stored;
+      // A number that names no model can only be in the file's numbering.
+      if (!type) type = stored ? stored : mapped;
     } else {
       type = OrdinalOf(typeFields[i]);
     }

@@ -57,6 +57,17 @@ std::string LtsInstaller(std::string_view appName, std::string_view release) {
   return std::string(appName) + "-LTS.Installer-" + std::string(release) + ".exe";
 }
 
+// Why a downloaded normal installer is not the one the version file describes; empty when it is.
+std::string InstallerFault(const std::filesystem::path& file, const TAppInfo& info) {
+  const auto size = std::filesystem::file_size(file);
+  if (size != uintmax_t(info.SizeOffline))
+    return "The downloaded installer has " + std::to_string(size) + " bytes instead of " +
+           std::to_string(info.SizeOffline) + "; it was removed.";
+  if (!info.Sha256.empty() && platform::Sha256OfFile(file) != info.Sha256)
+    return "The downloaded installer does not match its checksum; it was removed.";
+  return {};
+}
+
 // Major and minor alone: a later release line.
 bool NewerLine(const ReleaseNumbers& a, const ReleaseNumbers& b) {
   return std::pair(a.major, a.minor) > std::pair(b.major, b.minor);
@@ -112,27 +123,28 @@ UpdateChoice CompareWithRunning(std::string_view runningVersion, const TAppInfo&
   const ReleaseNumbers c = ParseRelease(runningVersion);
   if (!lts) {
     const bool newer = std::pair(info.Version.Major, info.Version.Minor) > std::pair(c.major, c.minor);
-    return {newer ? usUpdate : usNoUpdate, NormalInstaller(appName, info.Version)};
+    return {newer ? usUpdate : usNoUpdate, NormalInstaller(appName, info.Version), info.Version.ToString()};
   }
-  if (info.Lts.empty()) return {usNoUpdate, {}};
+  if (info.Lts.empty()) return {usNoUpdate, {}, {}, true};
+  const auto ltsChoice = [appName](TUpdateStatus state, const std::string& release) {
+    return UpdateChoice{state, LtsInstaller(appName, release), release, true};
+  };
   if (!ltsFixed) {
     const ReleaseNumbers e = ParseRelease(info.Lts.front());
-    const std::string file = LtsInstaller(appName, info.Lts.front());
-    if (NewerLine(e, c)) return {usUpgrade, file};
-    if (c > e) return {usDowngrade, file};
-    return {e.patch > c.patch ? usUpdate : usNoUpdate, file};
+    if (NewerLine(e, c)) return ltsChoice(usUpgrade, info.Lts.front());
+    if (c > e) return ltsChoice(usDowngrade, info.Lts.front());
+    return ltsChoice(e.patch > c.patch ? usUpdate : usNoUpdate, info.Lts.front());
   }
   for (std::size_t i = 0; i < info.Lts.size(); ++i) {
     const ReleaseNumbers e = ParseRelease(info.Lts[i]);
-    const std::string file = LtsInstaller(appName, info.Lts[i]);
     if (NewerLine(e, c)) continue;
     if (c > e) {
-      if (i == 0) return {usDowngrade, file};
+      if (i == 0) return ltsChoice(usDowngrade, info.Lts[i]);
       continue;
     }
-    return {e.patch > c.patch ? usUpdate : usNoUpdate, file};
+    return ltsChoice(e.patch > c.patch ? usUpdate : usNoUpdate, info.Lts[i]);
   }
-  return {usUpgrade, LtsInstaller(appName, info.Lts.front())};
+  return ltsChoice(usUpgrade, info.Lts.front());
 }
 
 UpdateSettings ReadUpdateSettings(const platform::SettingsStore& registry, bool ltsBuild) {
@@ -186,28 +198,23 @@ bool TUpdate::UpdateAvailable(bool ltsCheck, bool ltsFixed, std::string_view run
   }
   if (!info) return false;
   FAppInfo = *info;
-  const UpdateChoice choice = CompareWithRunning(runningVersion, FAppInfo, ltsCheck, ltsFixed, name);
-  State = choice.state;
-  FFileName = choice.fileName;
+  choice_ = CompareWithRunning(runningVersion, FAppInfo, ltsCheck, ltsFixed, name);
+  State = choice_.state;
   return State == usUpdate || State == usUpgrade || State == usDowngrade;
 }
 
 std::string TUpdate::InstallerFileName() const {
-  return std::string(ApplicationName(FProgram)) + ".Installer-" + FAppInfo.Version.ToString() + ".exe";
+  return std::string(ApplicationName(FProgram)) + ".Installer-" + choice_.release + ".exe";
 }
 
 std::filesystem::path TUpdate::DownloadInstaller(const std::filesystem::path& folder) const {
-  if (FAppInfo.Version.Major == 0 || FFileName.empty()) throw std::runtime_error("No installer was chosen");
+  if (FAppInfo.Version.Major == 0 || choice_.fileName.empty()) throw std::runtime_error("No installer was chosen");
   const std::filesystem::path file = folder / InstallerFileName();
   const std::filesystem::path partial = folder / (InstallerFileName() + ".part");
-  platform::HttpGetToFile(FUrlDir + FFileName, partial);
-  const auto size = std::filesystem::file_size(partial);
-  std::string fault;
-  if (size != uintmax_t(FAppInfo.SizeOffline))
-    fault = "The downloaded installer has " + std::to_string(size) + " bytes instead of " +
-            std::to_string(FAppInfo.SizeOffline) + "; it was removed.";
-  else if (!FAppInfo.Sha256.empty() && platform::Sha256OfFile(partial) != FAppInfo.Sha256)
-    fault = "The downloaded installer does not match its checksum; it was removed.";
+  platform::HttpGetToFile(FUrlDir + choice_.fileName, partial);
+  // The version file's size and hash are those of the normal release's installer; a
+  // long-term-support installer is only taken whole, as the transfer delivered it.
+  const std::string fault = choice_.lts ? std::string() : InstallerFault(partial, FAppInfo);
   if (!fault.empty()) {
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);

@@ -52,6 +52,8 @@ std::optional<TAppInfo> ParseVersionFile(std::string_view text, std::string_view
 struct UpdateChoice {
   TUpdateStatus state = usNA;
   std::string fileName;  // the installer on the server
+  std::string release;   // the release it installs: the version, or the long-term-support release
+  bool lts = false;      // a long-term-support installer, which the version file's size and hash do not describe
 };
 // Compares the running version with the version file, on the normal or the long-term-support line.
 UpdateChoice CompareWithRunning(std::string_view runningVersion, const TAppInfo& info, bool lts, bool ltsFixed,
@@ -92,24 +94,26 @@ class TUpdate {
   // State and FFileName and is true for an update, upgrade or downgrade.
   bool UpdateAvailable(bool ltsCheck, bool ltsFixed, std::string_view runningVersion, const Fetch& fetch);
 
-  // Downloads the chosen installer into `folder` and checks it against the version file's
-  // size (and hash). The file is only stored, never run: the user installs it. Returns its
-  // path; throws std::runtime_error with the reason, leaving no file behind.
+  // Downloads the chosen installer into `folder` and checks the normal release's installer
+  // against the version file's size (and hash). The file is only stored, never run: the user
+  // installs it. Returns its path; throws std::runtime_error with the reason, leaving no file behind.
   std::filesystem::path DownloadInstaller(const std::filesystem::path& folder) const;
 
-  // The name the installer is stored under.
+  // The name the installer is stored under: named after the release it installs.
   std::string InstallerFileName() const;
+  // The release the chosen installer installs.
+  const std::string& release() const { return choice_.release; }
 
   const std::string& urlDir() const { return FUrlDir; }
   const TAppInfo& appInfo() const { return FAppInfo; }
-  const std::string& fileName() const { return FFileName; }
+  const std::string& fileName() const { return choice_.fileName; }
   TUpdateStatus State = usNA;
 
  private:
   std::string FUrlDir;
   TApplicationType FProgram;
   TAppInfo FAppInfo;
-  std::string FFileName;
+  UpdateChoice choice_;
 };
 
 // What the check did, for the caller and the tests.

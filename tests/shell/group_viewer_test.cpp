@@ -320,6 +320,45 @@ TEST_F(GroupViewerTest, OpenGroupReadsTheChosenFileOrSaysItIsCorrupt) {
   EXPECT_TRUE(viewer->GroupPnl()->isVisibleTo(home.window.get()));
 }
 
+// An old group file (no trailer) of a member not started yet, stored in the file's numbering
+// as 48: no model has that ordinal, so the number can only mean model 44.
+TEST_F(GroupViewerTest, OpenGroupReadsAnOldFileWhoseMemberNumberIsNoModel) {
+  std::vector<uint8_t> bytes = {
+      0x00, 0x00, 0x00, 0x00,                          // no description
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE0, 0x3F,  // created 0.5
+      0x01, 0x00,                                      // creator Velmora, radio group off
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // radio start time 0
+      0x00, 0x01, 0x00, 0x00, 0x00,                    // minutes off, interval 1, E loggers 0
+  };
+  std::vector<uint8_t> member(128, 0);
+  member[4] = 3, member[5] = 'O', member[6] = 'l', member[7] = 'd';  // alias
+  member[77] = 2;                                                    // sequence
+  member[78] = 0x09, member[79] = 0x02;                              // serial 521
+  member[80] = 48;
+  bytes.insert(bytes.end(), member.begin(), member.end());
+  const auto file = home.dir / "Groups" / "Old.GRP";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  viewer->chooseGroupFile = [&](const std::filesystem::path&) { return file; };
+
+  GroupMenuItem("OpenGrp")->trigger();
+  Settle();
+  EXPECT_TRUE(BoxTexts().empty());
+  ASSERT_NE(ActiveGroup(), nullptr);
+  QTreeWidgetItem* node = MemberNode(viewer->TreeView1(), 0);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->text(0), "Old");
+  EXPECT_EQ(node->child(0)->text(0).toStdString(),
+            "Recorder: " + TCurrentLogger::GetRecorderLetterAndSerial(TLoggerType(44), 521));
+  // Rewritten in the current format: the trailer, and model 44 stored as 48 again.
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> saved{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(saved.size(), bytes.size() + 3);
+  EXPECT_EQ(saved[27 + 80], 48);
+  EXPECT_EQ(std::vector<uint8_t>(saved.end() - 3, saved.end()), (std::vector<uint8_t>{0x55, 0x01, 0x00}));
+}
+
 TEST_F(GroupViewerTest, SendToDulseFromTheMenuShowsTheResult) {
   testkit::TempFolder run;
   testkit::ScopedEnv runtime("XDG_RUNTIME_DIR", run.path().c_str());

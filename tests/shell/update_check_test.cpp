@@ -255,5 +255,37 @@ TEST_F(UpdateServer, HelpMenuChecksAndDownloadsWithoutRunning) {
   home.window.reset();
 }
 
+// A long-term-support user gets the release of the LTS line: the version file's sizes and
+// hash describe the normal installer, not this one, and the file and message name its release.
+TEST_F(UpdateServer, HelpMenuDownloadsTheLongTermSupportRelease) {
+  MainWindowHome home;
+  home.registry.WriteString("Update", "Server", server.Url());
+  home.registry.WriteInteger("Update", "Check", 0);
+  home.registry.WriteBool("Update", "LTS", true);
+  home.answer = 6;  // Yes
+  home.CreateWindow(MainWindowHome::Asked::CaptionAndText);
+  TempDir out;
+  OnlineServices* online = home.window->onlineServices();
+  ASSERT_NE(online, nullptr);
+  online->installerFolder = out.path();
+  const ReleaseNumbers running = ParseRelease(gVersionText);
+  const std::string lts = std::to_string(running.major) + "." + std::to_string(running.minor + 1) + ".0";
+  const std::string normal = TVersion{running.major + 1, 0}.ToString();
+  // The normal release's installer has 4000 bytes and this hash; the LTS installer has 2500.
+  const std::string sha = "b475349d1eed76849fc7bbc6a2797e2062c54dc0180352133cf69b387b9fb0f4";
+  server.Serve("/updates/Velmora/Velmora.js", VersionFile(normal, "4000", "4000", "[[\"" + lts + "\"]];", sha));
+  server.Serve("/updates/Velmora/Velmora-LTS.Installer-" + lts + ".exe", std::string(2500, 'L'));
+  home.window->action(MenuId::HelpCheckForUpdates)->trigger();
+  online->WaitForUpdateDownload();
+  const std::filesystem::path file = out / ("Velmora.Installer-" + lts + ".exe");
+  ASSERT_EQ(home.asked.size(), 3u);
+  EXPECT_EQ(home.asked[0], "New LTS version available: Do you wish to upgrade?");
+  EXPECT_EQ(home.asked[2], "Update downloaded: The new version " + lts + " was downloaded to\r" + file.string() +
+                               "\rInstall it after closing the program.");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(std::filesystem::file_size(file), 2500u);
+  home.window.reset();
+}
+
 }  // namespace
 }  // namespace velmora::test

@@ -105,7 +105,7 @@ void OnlineServices::StartUpdateDownload(std::unique_ptr<TUpdate> update) {
     unsigned flags = kMbOk | kMbIconInformation;
     try {
       const std::filesystem::path file = update->DownloadInstaller(folder);
-      text = "The new version " + update->appInfo().Version.ToString() + " was downloaded to\r" + file.string() +
+      text = "The new version " + update->release() + " was downloaded to\r" + file.string() +
              "\rInstall it after closing the program.";
     } catch (const std::exception& e) {
       caption = "Update failed";
