@@ -7,6 +7,7 @@
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "core/recorder_families.h"
+#include "core/recorder_rules.h"
 #include "core/register_operations.h"
 #include "link/recorder_identity.h"
 
@@ -70,6 +71,8 @@ TCalcRecorder CurrentCalcRecorder(const RecorderSession& session) {
   r.bytesPerMeasurement = session.gBytesPerMeasurement[logger.TypeNr()];
   r.rechargeable = session.gRechargeable;
   r.oldFwCharged = session.gOldFwCharged;
+  // The memory this recorder's firmware and chips give, not the model's first size.
+  r.maxDataBytes = GetMaxDataBytes(session);
   return r;
 }
 

@@ -184,5 +184,24 @@ TEST_F(ConnectEstimateTest, AnAccelerometerRecorderPaysThePagesOfItsPrimaryMeasu
   EXPECT_NE(text.find("\t            Remaining now (%) :  13,6\r\n"), std::string::npos) << text;
 }
 
+// A QBX Vessa of firmware 20 (at or above 16) has the larger memory of 130751 bytes, not the
+// 65214 of the first ones: the 32000 bytes it holds are Trunc(32000 / 130751 x 100 + 0.5) = 24 %
+// of it in the information report, not 49 %.
+TEST_F(ConnectEstimateTest, TheMemoryUsedIsAShareOfTheMemoryOfTheRecordersFirmware) {
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1235, .pssm = 2};
+  std::vector<uint8_t> ram = test::RamFor(r);
+  // Bank 0, the write address 32320: 32320 - 1 - 319 (the registers ahead of the data) bytes.
+  ram[48 - 1] = 0, ram[49 - 1] = 0x7E, ram[50 - 1] = 0x40;
+  StartRecorder(r, test::RidFor(r), ram);
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  ASSERT_FALSE(ProgramSession().gType2Reg11) << "not the double memory of the register-11 Vessa";
+  ASSERT_EQ(ProgramSession().gLastUplNrByte, 32000);
+
+  const fs::path rit = fs::path(window->mainForm()->RecorderFileName).replace_extension(".RIT");
+  const std::string text = test::ReadAll(rit);
+  EXPECT_NE(text.find("\tMemory used Byte / (%)        : 32000  /  24\r\n"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace velmora

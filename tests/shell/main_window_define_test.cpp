@@ -267,6 +267,27 @@ TEST_F(MainWindowDefineTest, AnOldChargedRecorderWaitsForItsStartAtItsOwnSleepCu
   EXPECT_NEAR(atDefinition - atStart, 1.2, 0.1) << atDefinition << " at the definition, " << atStart << " at the start";
 }
 
+// A QBX CTD of firmware 20 (at or above 11, its larger memory) holds 392478 bytes, not the
+// 195871 of the first CTDs: the report of a sequence defined for it fills that memory, at 4.5
+// bytes a measurement Round(392478 / 4.5) = 87217 measurements.
+TEST_F(MainWindowDefineTest, TheReportFillsTheMemoryOfTheConnectedRecordersFirmware) {
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+  ASSERT_FALSE(CurrentLogger().SubTypeActive()) << "the model's own bytes a measurement";
+  window->askSingleOrMultiple = [] { return 2; };
+  OnDialog<TDefDMNForm>([](TDefDMNForm& form) {
+    form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+    form.OKBtn2()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  ASSERT_EQ(dialogTitle, "Set New Measurement Sequence");
+  const auto lines = test::FileLines(window->mainForm()->NMSPath / (CurrentLogger().RecorderName + ".NMS"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\tRecorder memory(Meas./Byte): 87217 / 392478"), lines.end())
+      << ::testing::PrintToString(lines);
+}
+
 // Settings > Measurement Intervals: the choice is kept in the type INI (a restart takes the
 // dialog it names); Cancel changes nothing.
 TEST_F(MainWindowDefineTest, TheSettingsMenuChoosesTheNumberOfIntervals) {
