@@ -19,6 +19,12 @@ TDateTime FrameStartToRecorderTime(const TCurrentLogger& logger, TDateTime frame
   return TUtc::Supported(logger.TypeNr()) ? TUtc::LocalTimeToUtcTime(frameStart) : frameStart;
 }
 
+void OfferStoredStartAgain(TMeasurementDefinition& def, const TCurrentLogger& logger, TDateTime stored) {
+  const TDateTime local = TUtc::Supported(logger.TypeNr()) ? TUtc::UtcTimeToLocalTime(stored) : stored;
+  def.NmsDefaultStartDate = double(DatePart(local));
+  def.NmsDefaultStartTime = TimePart(local);
+}
+
 std::optional<StartTimeCorrection> StoreBaseSettings(TMeasurementDefinition& def, const TCurrentLogger& logger,
                                                      const BaseDialogChoices& choices, TDateTime nowLocal,
                                                      TDateTime& stored) {

@@ -43,6 +43,10 @@ std::optional<StartTimeCorrection> StoreBaseSettings(TMeasurementDefinition& def
                                                      const BaseDialogChoices& choices, TDateTime nowLocal,
                                                      TDateTime& stored);
 
+// After OK the stored start is the start offered when a dialog opens again, as its frame shows
+// it: in local time, also for a recorder whose clock keeps UTC.
+void OfferStoredStartAgain(TMeasurementDefinition& def, const TCurrentLogger& logger, TDateTime stored);
+
 // The texts of an interval correction message.
 struct IntervalMessage {
   std::string caption = "Interval correction";

@@ -20,6 +20,8 @@
 #include "devices/sat_tag_firmware.h"
 #include "link/packet_layout.h"
 #include "setup/ui/date_time_frame.h"
+#include "setup/ui/nms_base_form.h"
+#include "setup/ui/satellite_tag_form.h"
 #include "setup/ui/start_time_choosers.h"
 #include "shell/main_window_fixture.h"
 #include "start_user.h"
@@ -53,6 +55,7 @@ class RestartUtcRecorderTest : public ::testing::Test, protected test::Connectin
   }
   void TearDown() override {
     TearDownWindow();
+    TNmsBaseForm::Clock() = [] { return Now(); };
     gMeasurementDefinition = TMeasurementDefinition{};
   }
 
@@ -100,6 +103,19 @@ class RestartUtcRecorderTest : public ::testing::Test, protected test::Connectin
     return proposed;
   }
 
+  // Opens Recorder > New Measurement Seq. Def. and runs `act` on the tag's dialog.
+  void Define(const std::function<void(TDefNMSHessalForm&)>& act) {
+    bool opened = false;
+    QTimer::singleShot(0, [&opened, act] {
+      auto* form = qobject_cast<TDefNMSHessalForm*>(TNmsBaseForm::Shown());
+      opened = form != nullptr;
+      if (form) act(*form);
+    });
+    window->askSingleOrMultiple = [] { return 1; };
+    window->action(MenuId::RecorderDefine)->trigger();
+    EXPECT_TRUE(opened) << "the tag's setup dialog";
+  }
+
   StoredStart Stored() const {
     const auto r = recorder->Registers();  // from register 1 on
     return {r.at(23), r.at(24), r.at(25), r.at(26), r.at(27)};
@@ -123,6 +139,26 @@ TEST_F(RestartUtcRecorderTest, TheTagStartsAtTheChosenLocalMinuteInUtc) {
       << "six minutes ahead, shown in local time";
   ASSERT_FALSE(ProgramSession().gConnected) << "started: " << window->startLines().join('\n').toStdString() << Said();
   EXPECT_EQ(Stored(), ExpectedStart()) << window->startLines().join('\n').toStdString();
+}
+
+// The start chosen in the tag's setup dialog is stored in UTC, and the dialog opened again
+// offers it as the user chose it, in local time.
+TEST_F(RestartUtcRecorderTest, TheSetupDialogOffersTheChosenStartAgainInLocalTime) {
+  ConnectTag();
+  const TDateTime chosen = EncodeDateTime({2026, 12, 14}, {12, 0, 0, 0});
+  Define([chosen](TDefNMSHessalForm& form) {
+    form.StartTimeConfigFrame()->SetDateTime(chosen);
+    form.OKBtn2()->click();
+  });
+  const StoredStart utc = ExpectedStart();
+  EXPECT_NEAR(gMeasurementDefinition.StartDateTime(),
+              EncodeDateTime({2000 + utc.year, utc.month, utc.day}, {utc.hour, utc.minute, 0, 0}), 1e-6);
+  TDateTime offered = 0;
+  Define([&offered](TDefNMSHessalForm& form) {
+    offered = form.StartTimeConfigFrame()->DateTime();
+    form.CancelBtn2()->click();
+  });
+  EXPECT_NEAR(offered, chosen, 1e-6);
 }
 
 }  // namespace

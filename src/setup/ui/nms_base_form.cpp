@@ -203,6 +203,7 @@ bool TNmsBaseForm::RunDialog(bool showUserDialog, bool connectionWizard, TDateTi
   }
   TDateTime start = 0;
   StoreSettings(showUserDialog, start, def_.NmsIntervals);
+  OfferStoredStartAgain(def_, logger(), start);
   InitCalculatorInputs(start, def_.gRechargeChk, settings_, session_);
   if (!ExecuteSaveNmsTemplate) ExecuteSaveNmsTemplate = [] { return ExecuteSaveNmsTemplateDialog(nullptr); };
   if (saveAsTemplate_->isChecked() && AskSaveNmsTemplate(now(), FormatSettings::FromUserLocale())) {
