@@ -19,8 +19,12 @@ TDateTime FrameStartToRecorderTime(const TCurrentLogger& logger, TDateTime frame
   return TUtc::Supported(logger.TypeNr()) ? TUtc::LocalTimeToUtcTime(frameStart) : frameStart;
 }
 
+TDateTime RecorderTimeToFrameStart(const TCurrentLogger& logger, TDateTime recorderTime) {
+  return TUtc::Supported(logger.TypeNr()) ? TUtc::UtcTimeToLocalTime(recorderTime) : recorderTime;
+}
+
 void OfferStoredStartAgain(TMeasurementDefinition& def, const TCurrentLogger& logger, TDateTime stored) {
-  const TDateTime local = TUtc::Supported(logger.TypeNr()) ? TUtc::UtcTimeToLocalTime(stored) : stored;
+  const TDateTime local = RecorderTimeToFrameStart(logger, stored);
   def.NmsDefaultStartDate = double(DatePart(local));
   def.NmsDefaultStartTime = TimePart(local);
 }

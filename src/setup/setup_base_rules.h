@@ -35,6 +35,8 @@ bool StartBeyondMaximumDelay(const TCurrentLogger& logger, TDateTime frameStart,
 // The start converted into the recorder's time base (UTC for the recorders
 // that keep UTC).
 TDateTime FrameStartToRecorderTime(const TCurrentLogger& logger, TDateTime frameStart);
+// And back: a start in the recorder's time base as the frame shows it (local).
+TDateTime RecorderTimeToFrameStart(const TCurrentLogger& logger, TDateTime recorderTime);
 
 // OK's base part: mode, start (converted to the recorder's time base and
 // moved to the earliest start when too early; the correction is returned

@@ -161,5 +161,23 @@ TEST_F(RestartUtcRecorderTest, TheSetupDialogOffersTheChosenStartAgainInLocalTim
   EXPECT_NEAR(offered, chosen, 1e-6);
 }
 
+// A start too early for the tag is moved to the earliest start, and the box that tells it
+// shows that start on the user's clock: 10:30:15 local plus five minutes and one is 10:36.
+TEST_F(RestartUtcRecorderTest, TheStartTimeCorrectionShowsTheNewStartInLocalTime) {
+  ConnectTag();
+  const std::size_t before = boxes->Presented().size();
+  Define([](TDefNMSHessalForm& form) {
+    form.StartTimeConfigFrame()->SetDateTime(EncodeDateTime({2026, 12, 14}, {10, 31, 0, 0}));
+    form.OKBtn2()->click();
+  });
+  const auto shown = boxes->Presented();
+  std::string correction;
+  for (std::size_t i = before; i < shown.size(); ++i)
+    if (shown[i].caption == "Start time correction") correction = shown[i].text;
+  ASSERT_FALSE(correction.empty()) << Said();
+  EXPECT_NE(correction.find("Start date: "), std::string::npos) << correction;
+  EXPECT_NE(correction.find("Start time: 10:36"), std::string::npos) << correction;
+}
+
 }  // namespace
 }  // namespace velmora

@@ -122,9 +122,11 @@ void TNmsBaseForm::StoreSettings(bool, TDateTime& start, TCalcIntervals&) {
   const BaseDialogChoices choices{frame_->DateTime(), multiMode_->isChecked(), uint16_t(days_->value())};
   const auto correction = StoreBaseSettings(def_, logger(), choices, now(), start);
   if (correction) {
-    const std::string text = SingleIntervalMessageText(
-        correction->firstText, correction->secondText, double(DatePart(correction->newStart)),
-        TimePart(correction->newStart), def_.NmsSiH, def_.NmsSiM, def_.NmsSiS, FormatSettings::FromUserLocale());
+    // The user reads the new start on the clock the frame shows, also for a recorder keeping UTC.
+    const TDateTime shown = RecorderTimeToFrameStart(logger(), correction->newStart);
+    const std::string text = SingleIntervalMessageText(correction->firstText, correction->secondText,
+                                                       double(DatePart(shown)), TimePart(shown), def_.NmsSiH,
+                                                       def_.NmsSiM, def_.NmsSiS, FormatSettings::FromUserLocale());
     ShowMessageBox(correction->caption, text, MB_OK | MB_ICONINFORMATION);
   }
 }
