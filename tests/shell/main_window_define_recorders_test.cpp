@@ -330,7 +330,9 @@ TEST_F(DefineRecordersTest, TheSatelliteTagStoresItsReleaseInUtcAndItsPosition) 
   const TDateTime now = window->connectOptions.now();
   bool intervalHidden = false, limitsHidden = false;
   TDateTime releaseShown = 0;
+  QStringList releaseLabels;
   OnDialog<TDefNMSHessalForm>([&](TDefNMSHessalForm& form) {
+    for (const QLabel* label : form.ReleaseTimeCfg()->findChildren<QLabel*>()) releaseLabels << label->text();
     intervalHidden = form.findChild<QGroupBox*>("IBox")->isHidden();
     limitsHidden = form.GroupBox2()->isHidden();
     EXPECT_EQ(form.SSpin()->value(), 20);
@@ -352,6 +354,7 @@ TEST_F(DefineRecordersTest, TheSatelliteTagStoresItsReleaseInUtcAndItsPosition) 
   });
   Define(1);
   EXPECT_EQ(dialogTitle, "Set New Measurement Sequence for PT Hessal");
+  EXPECT_EQ(releaseLabels.join('|').toStdString(), "Release date:|Release time:  Hour|Min");
   EXPECT_TRUE(intervalHidden);
   EXPECT_TRUE(limitsHidden);
   EXPECT_GE(releaseShown, now + 30.0 - 1.0 / 1440) << "at least 30 days ahead";
