@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -22,6 +26,7 @@
 #include "setup/ui/date_time_frame.h"
 #include "setup/ui/nms_base_form.h"
 #include "setup/ui/satellite_tag_form.h"
+#include "setup/ui/template_dialogs.h"
 #include "setup/ui/start_time_choosers.h"
 #include "shell/main_window_fixture.h"
 #include "start_user.h"
@@ -44,6 +49,32 @@ struct StoredStart {
 void PrintTo(const StoredStart& s, std::ostream* os) {
   *os << 2000 + s.year << "-" << s.month << "-" << s.day << " " << s.hour << ":" << s.minute;
 }
+
+// Answers each dialog of kind Dialog with `act` once it is shown, from its own event loop.
+template <typename Dialog>
+class AnswerWhenShown : public QObject {
+ public:
+  explicit AnswerWhenShown(std::function<void(Dialog&)> act) : act_(std::move(act)) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  ~AnswerWhenShown() override { QApplication::instance()->removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    if (auto* dialog = qobject_cast<Dialog*>(watched)) {
+      ++count;
+      QTimer::singleShot(0, this, [this, shown = QPointer<Dialog>(dialog)] {
+        if (shown) act_(*shown);
+      });
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(Dialog&)> act_;
+};
 
 class RestartUtcRecorderTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
@@ -177,6 +208,32 @@ TEST_F(RestartUtcRecorderTest, TheStartTimeCorrectionShowsTheNewStartInLocalTime
   ASSERT_FALSE(correction.empty()) << Said();
   EXPECT_NE(correction.find("Start date: "), std::string::npos) << correction;
   EXPECT_NE(correction.find("Start time: 10:36"), std::string::npos) << correction;
+}
+
+// In production mode the tag's definition can be saved as a template. Chosen again with
+// "Use Template", the template shows its start as the user chose it, in local time.
+TEST_F(RestartUtcRecorderTest, ATemplateOfTheTagShowsItsStartInLocalTime) {
+  ConnectTag();
+  ProgramSession().gProductionMode = true;
+  const TDateTime chosen = EncodeDateTime({2026, 12, 14}, {12, 0, 0, 0});
+  {
+    AnswerWhenShown<TTplaForm> describe([](TTplaForm& form) { form.OKBtn()->click(); });
+    Define([chosen](TDefNMSHessalForm& form) {
+      form.StartTimeConfigFrame()->SetDateTime(chosen);
+      form.SaveAsTemplateChk()->setChecked(true);
+      form.OKBtn2()->click();
+    });
+    ASSERT_EQ(describe.count, 1) << "the template is described and saved";
+  }
+  AnswerWhenShown<TTemplateForm> choose([](TTemplateForm& form) { form.OKBtn()->click(); });
+  TDateTime shown = 0;
+  Define([&shown](TDefNMSHessalForm& form) {
+    form.TemplateBtn()->click();
+    shown = form.StartTimeConfigFrame()->DateTime();
+    form.CancelBtn2()->click();
+  });
+  ASSERT_EQ(choose.count, 1) << "the template is chosen";
+  EXPECT_NEAR(shown, chosen, 1e-6);
 }
 
 }  // namespace

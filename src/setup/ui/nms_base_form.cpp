@@ -142,7 +142,9 @@ void TNmsBaseForm::LoadTemplate(bool fromTemplate) {
   }
   if (fromTemplate) {
     CheckDefaultStartTime(def_, false, now());
-    frame_->SetDateTime(start);
+    // A template keeps the start in the time base of the type it was made for: UTC for a
+    // recorder keeping UTC, while the frame shows local time.
+    frame_->SetDateTime(TUtc::Supported(def_.NmsTemplateTypeNr) ? TUtc::UtcTimeToLocalTime(start) : start);
   } else {
     CheckDefaultStartTime(def_, true, now());
     frame_->SetDateTime(def_.NmsDefaultStartDate + def_.NmsDefaultStartTime);
