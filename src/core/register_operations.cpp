@@ -140,9 +140,10 @@ void ClearSettingsStatusRegisters(RecorderSession& session) {
   }
 }
 
-void WriteGpsSettingsToImage(RecorderSession& session) {
-  session.gSettingsImage.at(29);
-  for (size_t i = 0; i < session.gGpsSettings.size(); ++i) session.gSettingsImage[25 + i] = session.gGpsSettings[i];
+void WriteGpsSettingsToImage(const TFPS& settings, RecorderSession& session) {
+  const uint8_t bytes[] = {settings.NS, settings.EW, settings.BK, settings.LK, settings.PRC};
+  session.gSettingsImage.at(25 + std::size(bytes) - 1);
+  for (size_t i = 0; i < std::size(bytes); ++i) session.gSettingsImage[25 + i] = bytes[i];
 }
 
 void ReadImageSettings(const RegisterImage& image, RecorderSession& session) {

@@ -7,6 +7,7 @@
 
 #include "core/recorder_session.h"
 #include "core/date_time.h"
+#include "core/model_blocks.h"
 #include "core/recorder_link.h"
 #include "core/register_image.h"
 
@@ -43,7 +44,8 @@ void StampImageDateTime(RegisterImage& image, TDateTime localNow);
 TDateTime DecodeBcdDateTime(const RegisterImage& image, int reg);
 
 void ClearSettingsStatusRegisters(RecorderSession& session = ProgramSession());
-void WriteGpsSettingsToImage(RecorderSession& session = ProgramSession());
+// Registers 25..29: the GPS recorder's initial position and receive code format as defined.
+void WriteGpsSettingsToImage(const TFPS& settings, RecorderSession& session = ProgramSession());
 // Takes the satellite-tag, heart-rate and continuous settings of `image` into `session`.
 void ReadImageSettings(const RegisterImage& image, RecorderSession& session = ProgramSession());
 

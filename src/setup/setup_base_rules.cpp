@@ -19,6 +19,16 @@ TDateTime FrameStartToRecorderTime(const TCurrentLogger& logger, TDateTime frame
   return TUtc::Supported(logger.TypeNr()) ? TUtc::LocalTimeToUtcTime(frameStart) : frameStart;
 }
 
+TDateTime RecorderTimeToFrameStart(const TCurrentLogger& logger, TDateTime recorderTime) {
+  return TUtc::Supported(logger.TypeNr()) ? TUtc::UtcTimeToLocalTime(recorderTime) : recorderTime;
+}
+
+void OfferStoredStartAgain(TMeasurementDefinition& def, const TCurrentLogger& logger, TDateTime stored) {
+  const TDateTime local = RecorderTimeToFrameStart(logger, stored);
+  def.NmsDefaultStartDate = double(DatePart(local));
+  def.NmsDefaultStartTime = TimePart(local);
+}
+
 std::optional<StartTimeCorrection> StoreBaseSettings(TMeasurementDefinition& def, const TCurrentLogger& logger,
                                                      const BaseDialogChoices& choices, TDateTime nowLocal,
                                                      TDateTime& stored) {

@@ -35,6 +35,8 @@ bool StartBeyondMaximumDelay(const TCurrentLogger& logger, TDateTime frameStart,
 // The start converted into the recorder's time base (UTC for the recorders
 // that keep UTC).
 TDateTime FrameStartToRecorderTime(const TCurrentLogger& logger, TDateTime frameStart);
+// And back: a start in the recorder's time base as the frame shows it (local).
+TDateTime RecorderTimeToFrameStart(const TCurrentLogger& logger, TDateTime recorderTime);
 
 // OK's base part: mode, start (converted to the recorder's time base and
 // moved to the earliest start when too early; the correction is returned
@@ -42,6 +44,10 @@ TDateTime FrameStartToRecorderTime(const TCurrentLogger& logger, TDateTime frame
 std::optional<StartTimeCorrection> StoreBaseSettings(TMeasurementDefinition& def, const TCurrentLogger& logger,
                                                      const BaseDialogChoices& choices, TDateTime nowLocal,
                                                      TDateTime& stored);
+
+// After OK the stored start is the start offered when a dialog opens again, as its frame shows
+// it: in local time, also for a recorder whose clock keeps UTC.
+void OfferStoredStartAgain(TMeasurementDefinition& def, const TCurrentLogger& logger, TDateTime stored);
 
 // The texts of an interval correction message.
 struct IntervalMessage {

@@ -262,7 +262,7 @@ void StartWorker::BuildImage() {
   context.newSequenceNumber = session_.gNewSequenceNumber;
   context.groupMemberCount = shell_.GroupMemberCount();
   EncodeMeasurementSetup(session_.gSettingsImage, def_, CurrentLogger(session_), context);
-  if (IsGpsModel(type())) WriteGpsSettingsToImage(session_);
+  if (IsGpsModel(type())) WriteGpsSettingsToImage(def_.gGpsSettings, session_);
 }
 
 bool StartWorker::ArticProgramStep() {

@@ -511,8 +511,12 @@ void TMainForm::WriteRecIniFile() {
 void TMainForm::ReadRecIniFile(const RecorderSession& session) {
   recorderIni.gLogicSource = lsFactory;
   ReadRecorderIniFile(CurrentLogger(session).RecIniFileName(), recorderIni, RecorderContext(session));
-  // A logic recorder's INI holds the depth limit the user gave last; the dialog offers it again.
-  if (recorderIni.gLogicSource == lsLast) gMeasurementDefinition.gLogicMValue = recorderIni.gLogicMValue;
+  // A logic recorder read again is offered the depth limit it keeps ("Same as in last
+  // measurement sequence"), with the limit the user gave it last beside "New depth limit".
+  if (recorderIni.gLogicSource == lsLast) {
+    gMeasurementDefinition.gLogicSource = lsLast;
+    gMeasurementDefinition.gLogicMValue = recorderIni.gLogicMValue;
+  }
   if (IsTelemetryTransmitterModel(CurrentLogger(session).TypeNr()))
     gMeasurementDefinition.gTransmissionDateTime = recorderIni.gTransmissionDateTime;
   ApplyRecorderOorChoices(recorderIni, oorSettings, session_);

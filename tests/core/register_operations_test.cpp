@@ -234,7 +234,7 @@ TEST_F(RegisterOperations, DateStampAndGpsSettings) {
   StampImageDateTime(ProgramSession().gSettingsImage, EncodeDate(2026, 12, 14) + EncodeTime(9, 8, 7, 0));
   const uint8_t expected[] = {14, 12, 26, 7, 8, 9};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(ProgramSession().gSettingsImage[18 + i], expected[i]);
-  WriteGpsSettingsToImage();
+  WriteGpsSettingsToImage(TFPS{});
   EXPECT_EQ(ProgramSession().gSettingsImage[25], 1);
   EXPECT_EQ(ProgramSession().gSettingsImage[27], 60);
   EXPECT_EQ(ProgramSession().gSettingsImage[28], 20);

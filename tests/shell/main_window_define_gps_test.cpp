@@ -15,6 +15,7 @@
 #include "core/measurement_definition.h"
 #include "core/message_box.h"
 #include "main_window_fixture.h"
+#include "start_user.h"
 #include "setup/encoder_context.h"
 #include "setup/settings_encoder.h"
 #include "setup/ui/gps_interval_forms.h"
@@ -273,6 +274,59 @@ TEST_F(DefineGpsTest, TheSequenceDialogChecksTheStdiTheTypesAndTheSteps) {
   EXPECT_EQ(Registers(image, 133, 144), (std::vector<int>{0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Registers(image, 165, 171), (std::vector<int>{1, 0, 0, 0, 10, 6, 0})) << "10 s x 6";
   EXPECT_EQ(Registers(image, 115, 118), (std::vector<int>{1, 2, 1, 1}));
+}
+
+// The initial position and receive code format chosen in either dialog are what the start
+// writes into the recorder's registers 25..29 (hemispheres, degrees, code format), and what
+// the dialog shows when it is opened again.
+TEST_F(DefineGpsTest, ThePositionChosenIsWhatTheRecorderIsStartedWith) {
+  struct Case {
+    int singleOrMultiple;
+    TFPS position;  // hemisphere items, degrees, code format item
+  };
+  for (const Case& c : {Case{1, {0, 1, 30, 120, 2}}, Case{2, {1, 0, 40, 150, 3}}}) {
+    SCOPED_TRACE(c.singleOrMultiple == 1 ? "single interval" : "multiple intervals");
+    if (!ProgramSession().gConnected) {
+      window->action(MenuId::RecorderConnect)->trigger();
+      ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+    }
+    const auto choose = [&c](const GpsSharedControls& shared, TNmsBaseForm& form) {
+      shared.NS->Item(c.position.NS)->click();
+      shared.EW->Item(c.position.EW)->click();
+      shared.BK->setValue(c.position.BK);
+      shared.LK->setValue(c.position.LK);
+      shared.Tmode->Item(c.position.PRC)->click();
+      // A start far enough ahead for the start sequence's own check.
+      form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+      form.OKBtn2()->click();
+    };
+    TFPS shown;
+    const auto read = [&shown](const GpsSharedControls& shared, TNmsBaseForm& form) {
+      shown = {uint8_t(shared.NS->ItemIndex()), uint8_t(shared.EW->ItemIndex()), uint8_t(shared.BK->value()),
+               uint8_t(shared.LK->value()), uint8_t(shared.Tmode->ItemIndex())};
+      form.CancelBtn2()->click();
+    };
+    const auto onDialog = [&](const std::function<void(const GpsSharedControls&, TNmsBaseForm&)>& act) {
+      if (c.singleOrMultiple == 1)
+        OnDialog<TDefGPSForm>([act](TDefGPSForm& form) { act(form.Shared(), form); });
+      else
+        OnDialog<TDefMGPSForm>([act](TDefMGPSForm& form) { act(form.Shared(), form); });
+      Define(c.singleOrMultiple);
+    };
+
+    onDialog(choose);
+    ASSERT_TRUE(opened);
+    test::StartUser user;
+    ASSERT_TRUE(window->DoStartNewSequence(true)) << window->startLines().join('\n').toStdString();
+    const std::vector<uint8_t> onRecorder = recorder->Registers();  // register 1 at 0
+    const std::vector<int> written(onRecorder.begin() + 24, onRecorder.begin() + 29);
+    const TFPS& p = c.position;
+    EXPECT_EQ(written, (std::vector<int>{p.NS, p.EW, p.BK, p.LK, p.PRC}));
+
+    onDialog(read);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(shown, p);
+  }
 }
 
 TEST_F(DefineGpsTest, CancelKeepsTheDefinition) {

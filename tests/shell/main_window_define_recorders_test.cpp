@@ -25,6 +25,7 @@
 #include "core/message_box.h"
 #include "core/model_table.h"
 #include "main_window_fixture.h"
+#include "start_user.h"
 #include "setup/encoder_context.h"
 #include "setup/settings_encoder.h"
 #include "setup/ui/date_time_frame.h"
@@ -167,6 +168,34 @@ TEST_F(DefineRecordersTest, TheDepthLimitIsKeptInTheConnectedRecordersIniFile) {
   EXPECT_EQ(gMeasurementDefinition.gLogicMValue, 85);
 }
 
+// A logic recorder keeps its depth limit in its working registers 59..60. Connected in a
+// program that has defined nothing for it yet, its setup dialog offers that limit ("Same as
+// in last measurement sequence"), and OK and the start keep it on the recorder.
+TEST_F(DefineRecordersTest, AConnectedLogicRecorderIsOfferedItsOwnDepthLimit) {
+  const test::RecorderSetup r{.type = QBXLogicNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  RegisterImage rid = test::RidFor(r);
+  rid[59] = 0x0C, rid[60] = 0x3A;  // bin 3130
+  test::SealSettings(rid, r);
+  StartRecorder(r, rid, test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(Shown(0));
+  bool lastOffered = false;
+  OnDialog<TDefNMSLForm>([&lastOffered](TDefNMSLForm& form) {
+    lastOffered = form.LogicConductivityFrame()->LogicLastRdo()->isChecked();
+    // A start far enough ahead for the start sequence's own check.
+    form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+    form.OKBtn2()->click();
+  });
+  Define(1);
+  ASSERT_EQ(dialogTitle, "Set New Measurement Sequence");
+  EXPECT_TRUE(lastOffered);
+  test::StartUser user;
+  ASSERT_TRUE(window->DoStartNewSequence(true)) << window->startLines().join('\n').toStdString();
+  const std::vector<uint8_t> onRecorder = recorder->Registers();  // register 1 at 0
+  EXPECT_EQ(onRecorder.at(58), 0x0C);
+  EXPECT_EQ(onRecorder.at(59), 0x3A);
+}
+
 TEST_F(DefineRecordersTest, AnEmptyLogicIntervalBecomesTenSeconds) {
   Select(QBXLogicNr, 20);
   std::size_t boxesBefore = 0;
@@ -301,7 +330,9 @@ TEST_F(DefineRecordersTest, TheSatelliteTagStoresItsReleaseInUtcAndItsPosition) 
   const TDateTime now = window->connectOptions.now();
   bool intervalHidden = false, limitsHidden = false;
   TDateTime releaseShown = 0;
+  QStringList releaseLabels;
   OnDialog<TDefNMSHessalForm>([&](TDefNMSHessalForm& form) {
+    for (const QLabel* label : form.ReleaseTimeCfg()->findChildren<QLabel*>()) releaseLabels << label->text();
     intervalHidden = form.findChild<QGroupBox*>("IBox")->isHidden();
     limitsHidden = form.GroupBox2()->isHidden();
     EXPECT_EQ(form.SSpin()->value(), 20);
@@ -323,6 +354,7 @@ TEST_F(DefineRecordersTest, TheSatelliteTagStoresItsReleaseInUtcAndItsPosition) 
   });
   Define(1);
   EXPECT_EQ(dialogTitle, "Set New Measurement Sequence for PT Hessal");
+  EXPECT_EQ(releaseLabels.join('|').toStdString(), "Release date:|Release time:  Hour|Min");
   EXPECT_TRUE(intervalHidden);
   EXPECT_TRUE(limitsHidden);
   EXPECT_GE(releaseShown, now + 30.0 - 1.0 / 1440) << "at least 30 days ahead";

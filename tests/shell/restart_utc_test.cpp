@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -20,6 +24,9 @@
 #include "devices/sat_tag_firmware.h"
 #include "link/packet_layout.h"
 #include "setup/ui/date_time_frame.h"
+#include "setup/ui/nms_base_form.h"
+#include "setup/ui/satellite_tag_form.h"
+#include "setup/ui/template_dialogs.h"
 #include "setup/ui/start_time_choosers.h"
 #include "shell/main_window_fixture.h"
 #include "start_user.h"
@@ -43,6 +50,32 @@ void PrintTo(const StoredStart& s, std::ostream* os) {
   *os << 2000 + s.year << "-" << s.month << "-" << s.day << " " << s.hour << ":" << s.minute;
 }
 
+// Answers each dialog of kind Dialog with `act` once it is shown, from its own event loop.
+template <typename Dialog>
+class AnswerWhenShown : public QObject {
+ public:
+  explicit AnswerWhenShown(std::function<void(Dialog&)> act) : act_(std::move(act)) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  ~AnswerWhenShown() override { QApplication::instance()->removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    if (auto* dialog = qobject_cast<Dialog*>(watched)) {
+      ++count;
+      QTimer::singleShot(0, this, [this, shown = QPointer<Dialog>(dialog)] {
+        if (shown) act_(*shown);
+      });
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(Dialog&)> act_;
+};
+
 class RestartUtcRecorderTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
   void SetUp() override {
@@ -53,6 +86,7 @@ class RestartUtcRecorderTest : public ::testing::Test, protected test::Connectin
   }
   void TearDown() override {
     TearDownWindow();
+    TNmsBaseForm::Clock() = [] { return Now(); };
     gMeasurementDefinition = TMeasurementDefinition{};
   }
 
@@ -100,6 +134,19 @@ class RestartUtcRecorderTest : public ::testing::Test, protected test::Connectin
     return proposed;
   }
 
+  // Opens Recorder > New Measurement Seq. Def. and runs `act` on the tag's dialog.
+  void Define(const std::function<void(TDefNMSHessalForm&)>& act) {
+    bool opened = false;
+    QTimer::singleShot(0, [&opened, act] {
+      auto* form = qobject_cast<TDefNMSHessalForm*>(TNmsBaseForm::Shown());
+      opened = form != nullptr;
+      if (form) act(*form);
+    });
+    window->askSingleOrMultiple = [] { return 1; };
+    window->action(MenuId::RecorderDefine)->trigger();
+    EXPECT_TRUE(opened) << "the tag's setup dialog";
+  }
+
   StoredStart Stored() const {
     const auto r = recorder->Registers();  // from register 1 on
     return {r.at(23), r.at(24), r.at(25), r.at(26), r.at(27)};
@@ -123,6 +170,70 @@ TEST_F(RestartUtcRecorderTest, TheTagStartsAtTheChosenLocalMinuteInUtc) {
       << "six minutes ahead, shown in local time";
   ASSERT_FALSE(ProgramSession().gConnected) << "started: " << window->startLines().join('\n').toStdString() << Said();
   EXPECT_EQ(Stored(), ExpectedStart()) << window->startLines().join('\n').toStdString();
+}
+
+// The start chosen in the tag's setup dialog is stored in UTC, and the dialog opened again
+// offers it as the user chose it, in local time.
+TEST_F(RestartUtcRecorderTest, TheSetupDialogOffersTheChosenStartAgainInLocalTime) {
+  ConnectTag();
+  const TDateTime chosen = EncodeDateTime({2026, 12, 14}, {12, 0, 0, 0});
+  Define([chosen](TDefNMSHessalForm& form) {
+    form.StartTimeConfigFrame()->SetDateTime(chosen);
+    form.OKBtn2()->click();
+  });
+  const StoredStart utc = ExpectedStart();
+  EXPECT_NEAR(gMeasurementDefinition.StartDateTime(),
+              EncodeDateTime({2000 + utc.year, utc.month, utc.day}, {utc.hour, utc.minute, 0, 0}), 1e-6);
+  TDateTime offered = 0;
+  Define([&offered](TDefNMSHessalForm& form) {
+    offered = form.StartTimeConfigFrame()->DateTime();
+    form.CancelBtn2()->click();
+  });
+  EXPECT_NEAR(offered, chosen, 1e-6);
+}
+
+// A start too early for the tag is moved to the earliest start, and the box that tells it
+// shows that start on the user's clock: 10:30:15 local plus five minutes and one is 10:36.
+TEST_F(RestartUtcRecorderTest, TheStartTimeCorrectionShowsTheNewStartInLocalTime) {
+  ConnectTag();
+  const std::size_t before = boxes->Presented().size();
+  Define([](TDefNMSHessalForm& form) {
+    form.StartTimeConfigFrame()->SetDateTime(EncodeDateTime({2026, 12, 14}, {10, 31, 0, 0}));
+    form.OKBtn2()->click();
+  });
+  const auto shown = boxes->Presented();
+  std::string correction;
+  for (std::size_t i = before; i < shown.size(); ++i)
+    if (shown[i].caption == "Start time correction") correction = shown[i].text;
+  ASSERT_FALSE(correction.empty()) << Said();
+  EXPECT_NE(correction.find("Start date: "), std::string::npos) << correction;
+  EXPECT_NE(correction.find("Start time: 10:36"), std::string::npos) << correction;
+}
+
+// In production mode the tag's definition can be saved as a template. Chosen again with
+// "Use Template", the template shows its start as the user chose it, in local time.
+TEST_F(RestartUtcRecorderTest, ATemplateOfTheTagShowsItsStartInLocalTime) {
+  ConnectTag();
+  ProgramSession().gProductionMode = true;
+  const TDateTime chosen = EncodeDateTime({2026, 12, 14}, {12, 0, 0, 0});
+  {
+    AnswerWhenShown<TTplaForm> describe([](TTplaForm& form) { form.OKBtn()->click(); });
+    Define([chosen](TDefNMSHessalForm& form) {
+      form.StartTimeConfigFrame()->SetDateTime(chosen);
+      form.SaveAsTemplateChk()->setChecked(true);
+      form.OKBtn2()->click();
+    });
+    ASSERT_EQ(describe.count, 1) << "the template is described and saved";
+  }
+  AnswerWhenShown<TTemplateForm> choose([](TTemplateForm& form) { form.OKBtn()->click(); });
+  TDateTime shown = 0;
+  Define([&shown](TDefNMSHessalForm& form) {
+    form.TemplateBtn()->click();
+    shown = form.StartTimeConfigFrame()->DateTime();
+    form.CancelBtn2()->click();
+  });
+  ASSERT_EQ(choose.count, 1) << "the template is chosen";
+  EXPECT_NEAR(shown, chosen, 1e-6);
 }
 
 }  // namespace

@@ -122,9 +122,11 @@ void TNmsBaseForm::StoreSettings(bool, TDateTime& start, TCalcIntervals&) {
   const BaseDialogChoices choices{frame_->DateTime(), multiMode_->isChecked(), uint16_t(days_->value())};
   const auto correction = StoreBaseSettings(def_, logger(), choices, now(), start);
   if (correction) {
-    const std::string text = SingleIntervalMessageText(
-        correction->firstText, correction->secondText, double(DatePart(correction->newStart)),
-        TimePart(correction->newStart), def_.NmsSiH, def_.NmsSiM, def_.NmsSiS, FormatSettings::FromUserLocale());
+    // The user reads the new start on the clock the frame shows, also for a recorder keeping UTC.
+    const TDateTime shown = RecorderTimeToFrameStart(logger(), correction->newStart);
+    const std::string text = SingleIntervalMessageText(correction->firstText, correction->secondText,
+                                                       double(DatePart(shown)), TimePart(shown), def_.NmsSiH,
+                                                       def_.NmsSiM, def_.NmsSiS, FormatSettings::FromUserLocale());
     ShowMessageBox(correction->caption, text, MB_OK | MB_ICONINFORMATION);
   }
 }
@@ -140,7 +142,9 @@ void TNmsBaseForm::LoadTemplate(bool fromTemplate) {
   }
   if (fromTemplate) {
     CheckDefaultStartTime(def_, false, now());
-    frame_->SetDateTime(start);
+    // A template keeps the start in the time base of the type it was made for: UTC for a
+    // recorder keeping UTC, while the frame shows local time.
+    frame_->SetDateTime(TUtc::Supported(def_.NmsTemplateTypeNr) ? TUtc::UtcTimeToLocalTime(start) : start);
   } else {
     CheckDefaultStartTime(def_, true, now());
     frame_->SetDateTime(def_.NmsDefaultStartDate + def_.NmsDefaultStartTime);
@@ -203,6 +207,7 @@ bool TNmsBaseForm::RunDialog(bool showUserDialog, bool connectionWizard, TDateTi
   }
   TDateTime start = 0;
   StoreSettings(showUserDialog, start, def_.NmsIntervals);
+  OfferStoredStartAgain(def_, logger(), start);
   InitCalculatorInputs(start, def_.gRechargeChk, settings_, session_);
   if (!ExecuteSaveNmsTemplate) ExecuteSaveNmsTemplate = [] { return ExecuteSaveNmsTemplateDialog(nullptr); };
   if (saveAsTemplate_->isChecked() && AskSaveNmsTemplate(now(), FormatSettings::FromUserLocale())) {

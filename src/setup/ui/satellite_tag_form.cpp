@@ -83,7 +83,7 @@ TDefNMSHessalForm::TDefNMSHessalForm(RecorderSession& session, UserSettings& set
   release_->setObjectName(QStringLiteral("ReleaseTimeCfg"));
   for (QLabel* label : release_->findChildren<QLabel*>()) {
     if (label->text() == QStringLiteral("Start date:")) label->setText(QStringLiteral("Release date:"));
-    if (label->text() == QStringLiteral("Start time:")) label->setText(QStringLiteral("Release time:"));
+    if (label->text() == QStringLiteral("Start time:  Hour")) label->setText(QStringLiteral("Release time:  Hour"));
   }
   releaseUtc_ = new QLabel(releaseGrp);
   releaseUtc_->setObjectName(QStringLiteral("ReleaseUtcLbl"));
