@@ -13,7 +13,9 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <qcustomplot.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -33,6 +35,7 @@
 #include "data/ui/data_chart_frame.h"
 #include "data/ui/data_chart_window.h"
 #include "data/ui/data_table_model.h"
+#include "data/ui/histogram_window.h"
 #include "data/ui/tabular_forms.h"
 #include "data/ui/windowed_table.h"
 #include "devices/ui/online_recorder_frame.h"
@@ -202,6 +205,43 @@ TEST_F(MainWindowOnlineTest, TheSeriesListConfirmedBeforeTheFirstReadingKeepsThe
   ASSERT_GT(chart->TableModel()->columnCount(), DataTableModel::kFirstDataColumn);
   for (int c = DataTableModel::kFirstDataColumn; c < chart->TableModel()->columnCount(); ++c)
     EXPECT_GT(table->columnWidth(c), fm.horizontalAdvance(chart->TableModel()->CellText(0, c))) << c;
+}
+
+// The histogram opened on the live chart stays open while the readings go on (the measurement's
+// timer runs under it): the rows that outgrow the data set's room move its arrays, and the
+// histogram then reads the chart's series where they stand now, up to the time the chart showed
+// when it opened. Every reading of the simulated CTD is the same.
+TEST_F(MainWindowOnlineTest, TheHistogramOfTheLiveChartReadsTheSeriesAsTheReadingsGoOn) {
+  Connect(QBXCTDNr, {}, CtdCalibration);
+  TOnlineRecorderFrame* frame = StartOnlineAndRead();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  ASSERT_NE(frame->Chart(), nullptr);
+  frame->Execute();
+  TDataChartFrame* chart = frame->Chart()->Frame();
+  const double shownUpTo = chart->BottomAxis()->range().upper;
+  bool moved = false;
+  QString points, maximum, minimum, timeRange;
+  chart->CommandDialogs().showHistogram = [&](THistogramDialog1& dialog) {
+    // The timer's readings while the window is up, until the data set's rows move.
+    const double* before = chart->Data().XValues().data();
+    for (int reading = 0; reading < 5000 && !moved; ++reading) {
+      frame->Execute();
+      moved = chart->Data().XValues().data() != before;
+    }
+    dialog.SelectSeries(1);  // the user picks the series again
+    points = dialog.LabelText("PointsLabel");
+    maximum = dialog.LabelText("MaxLabel");
+    minimum = dialog.LabelText("MinLabel");
+    timeRange = dialog.ReportData().timeRange;
+  };
+  chart->findChild<QAction*>(QStringLiteral("HistogramButton"))->trigger();
+  ASSERT_TRUE(moved) << "the readings never outgrew the data set's room";
+  const std::span<const double> x = chart->Data().XValues();
+  const auto inView =
+      std::count_if(x.begin(), x.begin() + chart->Data().RowCount(), [&](double t) { return t <= shownUpTo; });
+  EXPECT_EQ(points, QStringLiteral("Points: %1").arg(inView));
+  EXPECT_EQ(maximum.mid(5), minimum.mid(5)) << "every reading is the same";
+  EXPECT_TRUE(timeRange.startsWith(QStringLiteral("Time range: "))) << timeRange.toStdString();
 }
 
 // Exit before the first reading closes the chart with the frame (an empty chart would show

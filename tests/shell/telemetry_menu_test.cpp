@@ -37,6 +37,9 @@
 #include "core/date_time_text.h"
 #include "connect_key_check.h"
 #include "main_window_fixture.h"
+#include "data/ui/series_plottable.h"
+#include "data/ui/data_chart_window.h"
+#include "data/ui/data_chart_frame.h"
 #include "platform/local_window_message.h"
 #include "platform/temp_folder.h"
 #include "platform/unique_fd.h"
@@ -240,6 +243,33 @@ TEST_F(TelemetryFrameTest, TransmitterFrameRunsModesConfigAndMeasureAndTransmit)
   Click(*frame, "DieBtn");
   ASSERT_TRUE(Until([] { return TTxControlerFrame::Instance() == nullptr; }));
   EXPECT_TRUE(window->action(MenuId::Recorder)->isEnabled());
+}
+
+// The live chart follows the pulled readings past the room its data set started with: the rows
+// that outgrow it move the data set, and the chart drawn then (as when the user comes back to its
+// window) shows them where they are now, before its next timed reload.
+TEST_F(TelemetryFrameTest, TheLiveChartDrawsTheReadingsThatOutgrewItsRoom) {
+  ConnectUnit(KrestTxNr);
+  OpenTestController();
+  TTxControlerFrame* frame = TTxControlerFrame::Instance();
+  ASSERT_NE(frame, nullptr);
+  auto* live = window->mdiArea()->findChild<TDataChart*>();
+  ASSERT_NE(live, nullptr);
+  TDataChartFrame* chart = live->Frame();
+  const double* before = chart->Data().XValues().data();
+  constexpr int kReadings = 1100;  // beyond the 1024 rows a data set starts with room for
+  for (int i = 0; i < kReadings; ++i)
+    recorder->QueueAnswer(40, sim::PollAnswer(500, 600, test::MatPacket(4, i % 256, 10, 20)));
+  frame->IntervalSpin()->setValue(0);
+  Click(*frame, "ModeINCPullBtn");
+  ASSERT_TRUE(Until([&] { return chart->Data().RowCount() >= kReadings; }, 60000));
+  Click(*frame, "StopBtn");
+  ASSERT_NE(chart->Data().XValues().data(), before) << "the rows never moved";
+  chart->Redraw();
+  EXPECT_EQ(chart->Series(0)->View().x.data(), chart->Data().XValues().data());
+  EXPECT_TRUE(chart->MaxText().startsWith(QStringLiteral("Max: "))) << chart->MaxText().toStdString();
+  Click(*frame, "DieBtn");
+  ASSERT_TRUE(Until([] { return TTxControlerFrame::Instance() == nullptr; }));
 }
 
 TEST_F(TelemetryFrameTest, TheTransmitterConfigShowsTheValuesChosenLast) {

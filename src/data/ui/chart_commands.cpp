@@ -131,7 +131,7 @@ void TDataChartFrame::HistogramButtonClick() {
   std::vector<HistogramSeries> list;
   for (int i = 0; i < SeriesCount(); ++i) {
     const SeriesPlottable* s = series_[static_cast<size_t>(i)];
-    list.push_back({s->name(), s->pen().color(), active_[static_cast<size_t>(i)], s->View()});
+    list.push_back({s->name(), s->pen().color(), active_[static_cast<size_t>(i)], [s] { return s->View(); }});
   }
   const AxisRange range = GetRange(Axis::Bottom);
   THistogramDialog1 dialog(this);

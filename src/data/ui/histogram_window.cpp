@@ -216,7 +216,7 @@ void THistogramDialog1::SelectSeries(int seriesNr) {
 
 std::pair<int, int> THistogramDialog1::DisplayedRange() const {
   if (selected_ < 1 || selected_ > static_cast<int>(series_.size())) return {-1, -1};
-  const SeriesView& v = series_[static_cast<size_t>(selected_ - 1)].view;
+  const SeriesView v = series_[static_cast<size_t>(selected_ - 1)].view();
   const int first = FirstAtOrAfter(v, axisMin_);
   const int last = LastAtOrBefore(v, axisMax_);
   if (first >= v.count || last < first) return {-1, -1};
@@ -270,7 +270,7 @@ void THistogramDialog1::BinsEditChange() {
 std::vector<double> THistogramDialog1::SelectedValues() const {
   std::vector<double> values;
   if (selected_ < 1) return values;
-  const SeriesView& v = series_[static_cast<size_t>(selected_ - 1)].view;
+  const SeriesView v = series_[static_cast<size_t>(selected_ - 1)].view();
   if (auto [first, last] = DisplayedRange(); first >= 0)
     for (int i = first; i <= last; ++i)
       if (!v.IsNull(i)) values.push_back(v.Y(i));
@@ -383,7 +383,7 @@ HistogramReportData THistogramDialog1::ReportData() const {
   r.fileName = QStringLiteral("File name: ") + QString::fromStdString(fileName_);
   const DateTimeFormat stamp("ddddd tt", settings_);
   if (auto [first, last] = DisplayedRange(); first >= 0) {
-    const SeriesView& v = series_[static_cast<size_t>(selected_ - 1)].view;
+    const SeriesView v = series_[static_cast<size_t>(selected_ - 1)].view();
     r.timeRange = QStringLiteral("Time range: ") + QString::fromStdString(stamp.Format(v.X(first))) +
                   QStringLiteral(" to ") + QString::fromStdString(stamp.Format(v.X(last)));
     r.dataRangeFrom = QString::number(first + 1);

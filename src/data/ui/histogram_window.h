@@ -28,7 +28,9 @@ struct HistogramSeries {
   QString title;
   QColor color;
   bool active = true;
-  SeriesView view;
+  // The series' points where the chart holds them now: a live chart's rows go on arriving under
+  // the open window, and the room they outgrow moves them.
+  std::function<SeriesView()> view;
 };
 
 // "Histogram and data statistics": how the values in view of one chart series are distributed,

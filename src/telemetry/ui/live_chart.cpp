@@ -20,8 +20,11 @@ LiveChart::LiveChart(const TelemetryContext& context, const std::function<void(Q
 void LiveChart::Add(const LiveRow& row, bool refresh) {
   if (!chart_) return;  // the user closed the window
   const Cell values[3] = {row.values[0], row.values[1], row.values[2]};
+  const int room = data_->Capacity();
   data_->Add(double(row.number), row.time, values);
-  if (refresh) chart_->Frame()->LoadData2Series();
+  // The chart draws from the data set's own rows; a row that outgrew their room moved them, and
+  // the chart must not draw from where they were until its next timed reload.
+  if (refresh || data_->Capacity() != room) chart_->Frame()->LoadData2Series();
 }
 
 }  // namespace velmora
