@@ -53,7 +53,9 @@ struct RecorderIniSettings {
   RecorderIniOffset gOffsetT, gOffsetP, gOffsetSal, gOffsetL, gOffsetLC;
   TSettingsLinearEstimation gLinEstT;
   bool gDisableInnerTempCorrection = true, gDisablePreTempCorrection = true;
-  bool gUnitBarCorrection = false, gAtmCorrection = false;
+  // Kept in the recorder INI but never read back: the unit bar correction is on from the
+  // program's start until the user switches it off.
+  bool gUnitBarCorrection = true, gAtmCorrection = false;
   bool gDensityAdjusAtRetrieve = true, gUseSWD = true, gOcrLinCalcAtRetrieve = false;
   bool gZeroOorSal = false;
   double gXAdjust = 0, gYAdjust = 0, gZAdjust = 0;
