@@ -22,7 +22,7 @@ class IniFile;
 // One channel's offset correction as the recorder INI keeps it (the conversion
 // has its own record of the same settings).
 struct RecorderIniOffset {
-  double value = -1;
+  double value = 0;  // until a recorder INI gives one
   bool on = false;
   bool onAtRetrieve = false;
   int32_t startPoint = 1;  // stored for the salinity offset only

@@ -1024,6 +1024,24 @@ TEST_F(ConversionSettingsTest, TemperatureDefinitionOffsetArithmeticAndItsKeys) 
   EXPECT_FALSE(rec.gOffsetT.onAtRetrieve);
 }
 
+// Before any recorder INI was read, an offset is 0: switching it on proposes nothing to add.
+TEST_F(ConversionSettingsTest, BeforeAnyRecorderIniTheOffsetIsZero) {
+  Select(QBXVessaNr);
+  int shown = -1;
+  bool subtract = false;
+  WhenShown<TDRTForm>([&](TDRTForm& form) {
+    TOffSetFrame& f = *form.OffSetFrame;
+    f.AdRbt->click();
+    shown = f.ZA->value();
+    subtract = f.PMSub->isChecked();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditTemperatureDefinition)->trigger();
+  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(subtract);
+  EXPECT_EQ(window->mainForm()->recorderIni.gOffsetT.value, 0);
+}
+
 // An offset comes back as it was entered, in the session and from the recorder INI, so that
 // OK without a change keeps it: 1001 thousandths are 1.001 (a binary fraction a hair below).
 TEST_F(ConversionSettingsTest, AnOffsetComesBackInTheThousandthsItWasEnteredIn) {
