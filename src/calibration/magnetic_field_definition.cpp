@@ -23,12 +23,14 @@ void ComputeMagneticFieldDrifts(MagneticFieldDefinition& d) {
   d.gMagFieldValue6 = tD;
 }
 
+// Counted in whole seconds: a latitude entered as degrees, minutes and seconds is a binary
+// fraction a hair off, and cut off it would come back a second short (and OK would keep that).
 LatitudeDms LatitudeToDms(long double latitude) {
+  const long long seconds = std::llround(latitude * 3600);
   LatitudeDms dms;
-  dms.degrees = int(std::trunc(latitude));
-  const long double frac = latitude - dms.degrees;
-  dms.minutes = int(std::trunc(frac * 60));
-  dms.seconds = int(std::trunc((frac - dms.minutes / 60.0L) * 3600));
+  dms.degrees = int(seconds / 3600);
+  dms.minutes = int(seconds % 3600 / 60);
+  dms.seconds = int(seconds % 60);
   return dms;
 }
 

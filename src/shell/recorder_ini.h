@@ -22,7 +22,7 @@ class IniFile;
 // One channel's offset correction as the recorder INI keeps it (the conversion
 // has its own record of the same settings).
 struct RecorderIniOffset {
-  double value = -1;
+  double value = 0;  // until a recorder INI gives one
   bool on = false;
   bool onAtRetrieve = false;
   int32_t startPoint = 1;  // stored for the salinity offset only
@@ -53,7 +53,9 @@ struct RecorderIniSettings {
   RecorderIniOffset gOffsetT, gOffsetP, gOffsetSal, gOffsetL, gOffsetLC;
   TSettingsLinearEstimation gLinEstT;
   bool gDisableInnerTempCorrection = true, gDisablePreTempCorrection = true;
-  bool gUnitBarCorrection = false, gAtmCorrection = false;
+  // Kept in the recorder INI but never read back: the unit bar correction is on from the
+  // program's start until the user switches it off.
+  bool gUnitBarCorrection = true, gAtmCorrection = false;
   bool gDensityAdjusAtRetrieve = true, gUseSWD = true, gOcrLinCalcAtRetrieve = false;
   bool gZeroOorSal = false;
   double gXAdjust = 0, gYAdjust = 0, gZAdjust = 0;

@@ -89,7 +89,11 @@ TEST(MagneticField, LatitudeInDegreesMinutesSeconds) {
   const LatitudeDms again = LatitudeToDms(entered);
   EXPECT_EQ(again.degrees, 63);
   EXPECT_EQ(again.minutes, 20);
-  EXPECT_TRUE(again.seconds == 30 || again.seconds == 29);
+  EXPECT_EQ(again.seconds, 30);
+  const LatitudeDms second = LatitudeToDms(DmsToLatitude({45, 0, 1}));
+  EXPECT_EQ(second.degrees, 45);
+  EXPECT_EQ(second.minutes, 0);
+  EXPECT_EQ(second.seconds, 1) << "not cut off a second short";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -451,6 +452,42 @@ TEST_F(ConversionSettingsTest, MagneticFieldDefinitionComputesTheDrifts) {
   TPosForm form(window.get());
   EXPECT_FALSE(form.Execute(window->settings().sensorOptions.gMagneticField, 10, 52379, false));
   EXPECT_FALSE(form.isVisible());
+}
+
+// A latitude comes back in the degrees, minutes and seconds it was entered in, in the session
+// and from the recorder INI, so that OK without a change keeps the position and its drift.
+TEST_F(ConversionSettingsTest, AMagneticFieldLatitudeComesBackAsEntered) {
+  Select(QbxMagneticNr);
+  window->settings().sensorOptions.gMagneticField = MagneticFieldDefinition{};
+  WhenShown<TPosForm>([](TPosForm& form) {
+    form.D.latD->setValue(45);
+    form.D.latM->setValue(0);
+    form.D.latS->setValue(1);
+    form.R.latD->setValue(63);
+    form.R.latM->setValue(20);
+    form.R.latS->setValue(30);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditMagneticDefinition)->trigger();
+  const MagneticFieldDefinition& d = window->settings().sensorOptions.gMagneticField;
+  // Worked out by hand: 45 + 1/3600 and 63 + 20/60 + 30/3600 degrees.
+  EXPECT_NEAR(double(d.gMagDeployLatitude), 45.000277777777778, 1e-12);
+  EXPECT_NEAR(double(d.gMagRetrieveLatitude), 63.341666666666667, 1e-12);
+
+  for (const bool fromIni : {false, true}) {
+    if (fromIni) window->mainForm()->ReadRecIniFile();
+    std::array<int, 6> shown{};
+    WhenShown<TPosForm>([&shown](TPosForm& form) {
+      shown = {form.D.latD->value(), form.D.latM->value(), form.D.latS->value(),
+               form.R.latD->value(), form.R.latM->value(), form.R.latS->value()};
+      form.OKBtn->click();
+    });
+    window->action(MenuId::EditMagneticDefinition)->trigger();
+    EXPECT_EQ(shown, (std::array<int, 6>{45, 0, 1, 63, 20, 30}))
+        << (fromIni ? "from the recorder INI" : "in the session");
+    EXPECT_NEAR(double(d.gMagDeployLatitude), 45.000277777777778, 1e-12);
+    EXPECT_NEAR(double(d.gMagRetrieveLatitude), 63.341666666666667, 1e-12);
+  }
 }
 
 // Before any recorder has given its calibration, the dialog shows the field reference every
@@ -985,6 +1022,61 @@ TEST_F(ConversionSettingsTest, TemperatureDefinitionOffsetArithmeticAndItsKeys) 
   EXPECT_EQ(rec.gOffsetT.value, -1);
   EXPECT_FALSE(rec.gOffsetT.on);
   EXPECT_FALSE(rec.gOffsetT.onAtRetrieve);
+}
+
+// Before any recorder INI was read, an offset is 0: switching it on proposes nothing to add.
+TEST_F(ConversionSettingsTest, BeforeAnyRecorderIniTheOffsetIsZero) {
+  Select(QBXVessaNr);
+  int shown = -1;
+  bool subtract = false;
+  WhenShown<TDRTForm>([&](TDRTForm& form) {
+    TOffSetFrame& f = *form.OffSetFrame;
+    f.AdRbt->click();
+    shown = f.ZA->value();
+    subtract = f.PMSub->isChecked();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditTemperatureDefinition)->trigger();
+  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(subtract);
+  EXPECT_EQ(window->mainForm()->recorderIni.gOffsetT.value, 0);
+}
+
+// An offset comes back as it was entered, in the session and from the recorder INI, so that
+// OK without a change keeps it: 1001 thousandths are 1.001 (a binary fraction a hair below).
+TEST_F(ConversionSettingsTest, AnOffsetComesBackInTheThousandthsItWasEnteredIn) {
+  Select(QBXVessaNr);
+  struct Entered {
+    int thousandths;
+    bool add;
+    double value;  // worked out by hand: thousandths / 1000, negative when added
+  };
+  for (const Entered e : {Entered{1001, false, 1.001}, Entered{2002, true, -2.002}, Entered{1023, false, 1.023}}) {
+    SCOPED_TRACE(e.thousandths);
+    WhenShown<TDRTForm>([e](TDRTForm& form) {
+      TOffSetFrame& f = *form.OffSetFrame;
+      f.AdRbt->click();
+      f.ZA->setValue(e.thousandths);
+      (e.add ? f.PMAdd : f.PMSub)->click();
+      form.OKBtn->click();
+    });
+    window->action(MenuId::EditTemperatureDefinition)->trigger();
+    const RecorderIniSettings& rec = window->mainForm()->recorderIni;
+    EXPECT_DOUBLE_EQ(rec.gOffsetT.value, e.value);
+
+    // Shown again and confirmed unchanged, in the session and after the recorder INI is read back.
+    for (const bool fromIni : {false, true}) {
+      if (fromIni) window->mainForm()->ReadRecIniFile();
+      int shown = -1;
+      WhenShown<TDRTForm>([&shown](TDRTForm& form) {
+        shown = form.OffSetFrame->ZA->value();
+        form.OKBtn->click();
+      });
+      window->action(MenuId::EditTemperatureDefinition)->trigger();
+      EXPECT_EQ(shown, e.thousandths) << (fromIni ? "from the recorder INI" : "in the session");
+      EXPECT_DOUBLE_EQ(rec.gOffsetT.value, e.value);
+    }
+  }
 }
 
 // Each column caption of the out-of-range dialog stands over its fields: "Min" and "Max" start

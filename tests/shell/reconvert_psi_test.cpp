@@ -82,6 +82,34 @@ TEST_F(ReconvertPsiTest, PsiIsTheTransducersReadingBeforeTheUnitBarCorrection) {
   }
 }
 
+// The unit bar correction is on from the program's start: without touching the pressure
+// definition, Recorder > Retrieve Data gives the bar values with their correction
+// (tests/data/retrieve/model26_psi_golden.py, the PSI lines' last field), and the dialog shows it on.
+TEST_F(ReconvertPsiTest, TheUnitBarCorrectionIsOnFromTheStart) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model26_psi" / "expected.txt";
+  StartEs(golden);
+  ConnectAndRetrieve([this] {
+    test::WhenShown<TUnitSettingsForm>([](TUnitSettingsForm& form) {
+      form.P->group->Item(eBar)->click();
+      form.OKBtn->click();
+    });
+    window->action(MenuId::SettingsUnits)->trigger();
+  });
+
+  const auto want = Golden(golden, "PSI");
+  const std::vector<std::string> got = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(got.size(), want.size()) << Told();
+  for (std::size_t row = 0; row < want.size(); ++row)
+    EXPECT_NEAR(Number(got[row], 1), std::stod(want[row][3]), 0.0051) << "corrected bar, row " << row;
+  bool shownOn = false;
+  test::WhenShown<TDRPForm>([&shownOn](TDRPForm& form) {
+    shownOn = form.UnitBarCorrectionChk->isVisibleTo(&form) && form.UnitBarCorrectionChk->isChecked();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::EditPressureDefinition)->trigger();
+  EXPECT_TRUE(shownOn);
+}
+
 // Edit > Reconvert Definitions > Inner Temperature Definition: an offset of 250 m°C to
 // subtract, switched on (which proposes it for the next retrieval). Recorder > Retrieve Data
 // converts the inner temperatures with it (tests/data/retrieve/model26_psi_golden.py, TI lines).

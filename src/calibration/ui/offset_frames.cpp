@@ -7,6 +7,18 @@
 
 namespace velmora {
 
+namespace {
+
+// The size of an offset in whole thousandths, as the user entered it. The value was kept as a
+// binary fraction (and as text in the recorder INI), so 1.001 may come back a hair below 1001
+// thousandths: that is still 1001, or every OK would take one thousandth off.
+int ThousandthsOf(long double value) {
+  constexpr long double kKeptPrecision = 1e-6L;  // far below a thousandth, far above the rounding
+  return int(std::trunc(std::fabs(value) * 1000 + kKeptPrecision));
+}
+
+}  // namespace
+
 TOffSetFrame::TOffSetFrame(const QString& caption, const QString& unit, QWidget* parent)
     : QWidget(parent),
       ZeroBox(new QGroupBox(caption)),
@@ -62,7 +74,7 @@ void TOffSetFrame::SetValues(const TSettingsOffset& v, bool useStartFrom) {
   CondOffsetFromPoint->setValue(v.FStartFromPointNr);
   (v.FOn ? AdRbt : ZAdRbt)->setChecked(true);
   ShowOffset(v.FOn);
-  ZA->setValue(int(std::fabs(std::trunc(double(v.FValue) * 1000))));
+  ZA->setValue(ThousandthsOf(v.FValue));
   (v.FValue >= 0 ? PMSub : PMAdd)->setChecked(true);
   CB2->setChecked(v.FOnRetrieveData);
 }

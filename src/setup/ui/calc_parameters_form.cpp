@@ -102,6 +102,9 @@ TDefCalcForm::TDefCalcForm(QWidget* parent) : TMasterForm(parent) {
   connect(itemGroup_, &QButtonGroup::idClicked, this, [this] { RGClick(); });
   connect(tempOnlyChk_, &QCheckBox::clicked, this, [this] { FillMemoryItems(itemGroup_->checkedId()); });
   connect(burstChk_, &QCheckBox::clicked, this, [this] { FillMemoryItems(itemGroup_->checkedId()); });
+  // The CT variant has the capacities of its own list too: the items follow it as they follow
+  // the other two boxes.
+  connect(ct_, &QCheckBox::clicked, this, [this] { FillMemoryItems(itemGroup_->checkedId()); });
   connect(okBtn_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -135,6 +135,33 @@ TEST_F(BatteryWindowsTest, WithoutARecorderTheSettingsMenuDescribesTheRecorderTo
   EXPECT_EQ(window->session().gCalcMemorySize, 786199);
 }
 
+// The conductivity recorder with "CT Type" ticked has the capacities of its CT list: the items
+// follow the box as the user ticks and unticks it, the chosen item staying chosen.
+TEST_F(BatteryWindowsTest, TheMemoryItemsFollowTheCtBox) {
+  window->mainForm()->SelectRecorderType(QBXCTDNr, false);
+  ASSERT_TRUE(CurrentLogger().RecorderNotSelected);
+  std::string before, ticked, unticked;
+  bool chosenStays = false;
+  WhenShown<TDefCalcForm>([&](TDefCalcForm& form) {
+    ASSERT_TRUE(form.CT()->isVisible());
+    EXPECT_FALSE(form.CT()->isChecked());
+    before = ItemTexts(form).join(" | ").toStdString();
+    form.MemoryItems()[0]->click();
+    form.CT()->click();
+    ticked = ItemTexts(form).join(" | ").toStdString();
+    chosenStays = form.MemoryItems()[0]->isChecked();
+    form.CT()->click();
+    unticked = ItemTexts(form).join(" | ").toStdString();
+    form.CancelBtn()->click();
+  });
+  window->action(MenuId::SettingsNmsCalc)->trigger();
+  // Model 5: 200 and 390 kB hold 43 and 87 thousand measurements, 86 and 174 in the CT variant.
+  EXPECT_EQ(before, "200 kB / 43 kmeas | 390 kB / 87 kmeas");
+  EXPECT_EQ(ticked, "200 kB / 86 kmeas | 390 kB / 174 kmeas");
+  EXPECT_TRUE(chosenStays);
+  EXPECT_EQ(unticked, before);
+}
+
 // Outside the Quorra edition the QBX Wisk assumed before any recorder is read has firmware 14
 // and its larger memory: the calculator offers that memory, the second item, first.
 TEST_F(BatteryWindowsTest, TheAssumedWiskOffersItsLargerMemoryFirst) {
