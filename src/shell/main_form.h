@@ -156,6 +156,9 @@ class TMainForm {
   // Loads a RID file as the current recorder's image; with takeFolder its folder
   // becomes the data path and its recorder INI is read.
   bool OpenRidFile(const std::string& ridFileName, bool takeFolder);
+  // The recorder whose RID was just opened becomes the selected one, with no measurement of
+  // its own open yet and nothing the earlier recorder's files said of it.
+  void TakeRecorderSelected(const std::string& recorderName);
   // The letter code of a recorder file name against the current model; with
   // allowTypeSwitch the model that has the code is made current.
   bool MatchRecorderFileType(const std::string& fileName, bool allowTypeSwitch, bool closeChildren);
@@ -209,7 +212,6 @@ class TMainForm {
 
  private:
   void WriteRegistryRecorderType();
-  void TakeRecorderSelected(const std::string& recorderName);
   void TakeRecorderIniCounts();
   bool OpenFromRecorderIni(const std::string& path, bool silent);
   bool OpenFromRidFile(const std::string& path);

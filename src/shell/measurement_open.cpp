@@ -76,6 +76,9 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
   Mid2NtNms(nmsMid, false);
   ClearExtraMeasurements(session_);
   openedRamDump.clear();
+  // Off line a power-down is the opened sequence's own: one registered in another sequence
+  // would leave this one's extra measurement unread.
+  if (!session_.gConnected) session_.gPowerDownRegistered = false;
   if (session_.gMidImage.contains(57) && session_.gMidImage[57] != 0) {
     session_.gPowerDownRegistered = true;
   } else {

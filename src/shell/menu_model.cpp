@@ -228,6 +228,8 @@ void FileMenu(const MenuContext& c, MenuState& s) {
   s[M::FilePrint].enabled = c.hasChildWindows;
   s[M::FileCloseAll].enabled = c.hasChildWindows;
   s[M::FileSelectMeasurement].enabled = c.recorderSelected && !c.connected;
+  // While on line the connected sequence stays current: the next retrieval is stored under it.
+  s[M::FileBrowseMid].enabled = !c.connected;
   // The model and the recorder stay as they are while a recorder is on-line.
   s[M::FileNewRecorderType].enabled = !c.connected;
   s[M::FileBrowseRecorder].enabled = !c.connected;

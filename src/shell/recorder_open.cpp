@@ -193,6 +193,7 @@ void TMainForm::TakeRecorderSelected(const std::string& recorderName) {
   logger.RecorderNotSelected = false;
   ClearExtraMeasurements(session_);
   logger.SetSequenceNumber(-1);
+  DataFileName.clear();  // the measurement open until now was the earlier recorder's
   view_.SetPanel(kPanelSequence, "");
   logger.SetRecVersion(session_.gRidImage.contains(9) ? session_.gRidImage[9] : logger.RecVersion());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "link/connect_fixture.h"
@@ -135,6 +137,59 @@ TEST_F(OpenedRecorderStateTest, ARebuiltRecorderReportCarriesTheOpenedRecordersE
   answer = kIdOk;  // "Make a new RIT file"
   OpenRecent(rid);
   EXPECT_EQ(MeasurementTable(fs::path(rid).replace_extension(".RIT")), own);
+}
+
+// The recorder connected before left its sequence's report; the opened recorder, with no
+// measurement chosen, does not show it as its own current one.
+TEST_F(OpenedRecorderStateTest, AnOpenedRecorderShowsNoMeasurementOfTheRecorderBefore) {
+  const fs::path rid = ConnectAndLeave(first, test::RamFor(first));
+  ConnectAndLeave(second, test::RamFor(second));
+  const fs::path otherReport = fs::path(window->mainForm()->DataFileName).replace_extension(".CIT");
+  std::ofstream(otherReport) << "#Conversion of the recorder before\r\n";
+
+  OpenRecent(rid);
+  window->RefreshMenus();
+  ASSERT_TRUE(window->menu(MenuId::ViewMeasurementData)->menuAction()->isEnabled());
+  const std::size_t before = boxes->Presented().size();
+  window->measurementTextCurrent(1)->trigger();  // View > Measurement Data > CIT > Current
+  const auto presented = boxes->Presented();
+  ASSERT_EQ(presented.size(), before + 1) << "the report of the recorder before was shown";
+  const std::string& said = presented.back().text;
+  EXPECT_TRUE(said.ends_with(".CIT does not exist.")) << said;
+  EXPECT_EQ(said.find(otherReport.filename().string()), std::string::npos) << said;
+
+  asked.clear();
+  window->dataTrendCurrent(1)->trigger();  // View > Data Trend and Table > DAT > Current
+  ASSERT_EQ(asked.size(), 1u) << Said();
+  EXPECT_EQ(asked.front().find(otherReport.stem().string()), std::string::npos) << asked.front();
+}
+
+// While a recorder is on line no other recorder is opened from the recent list over it.
+TEST_F(OpenedRecorderStateTest, WhileOnLineNoRecentRecorderIsOpened) {
+  const fs::path rid = ConnectAndLeave(first, test::RamFor(first));
+  RegisterImage registers = test::RidFor(second);
+  registers[2] = gTypeCodesNew[second.type];
+  test::SealSettings(registers, second);
+  StartRecorder(second, registers, test::RamFor(second));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+  const std::string connected = window->mainForm()->RecorderFileName;
+
+  window->RefreshMenus();
+  QAction* recent = nullptr;
+  for (QAction* item : window->findChildren<QAction*>())
+    if (item->objectName().startsWith(QStringLiteral("LF")) && item->isVisible() &&
+        item->text().endsWith(QString::fromStdString(rid.string())))
+      recent = item;
+  ASSERT_NE(recent, nullptr);
+  EXPECT_FALSE(recent->isEnabled());
+  recent->trigger();
+  EXPECT_EQ(window->mainForm()->RecorderFileName, connected);
+  EXPECT_EQ(CurrentLogger().RecorderName, "M4321");
+
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  window->RefreshMenus();
+  EXPECT_TRUE(recent->isEnabled()) << "off line the recorder can be opened again";
 }
 
 // The remade report tells the opened recorder's own sequence number, not the one of the

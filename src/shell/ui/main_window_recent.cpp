@@ -82,6 +82,8 @@ void MainWindow::RefreshRecentMenus() {
     }
   };
   show(recentRecorders_, form_ ? form_->typeIni.RecentRecorders : std::vector<std::string>{});
+  // Another recorder is not opened over the one on line, as the browse item is not offered.
+  for (QAction* item : recentRecorders_) item->setEnabled(!context_.connected);
   show(recentMeasurements_, form_ ? form_->recorderIni.RecentMeasurements : std::vector<std::string>{});
   show(recentImports_, form_ ? form_->typeIni.RecentImportFiles : std::vector<std::string>{});
 }
@@ -130,10 +132,7 @@ void MainWindow::OpenRecentRecorder(const QString& caption) {
   }
   form_->Settings2Last();
   if (!form_->OpenRidFile(path, true)) return;
-  session_.gPowerDownRegistered = false;
-  CurrentLogger().RecorderName = std::filesystem::path(path).stem().string();
-  CurrentLogger().SetSequenceNumber(-1);
-  SetPanelText(kPanelSequence, {});
+  form_->TakeRecorderSelected(std::filesystem::path(path).stem().string());
   ShowOpenedRecorder(true);
 }
 
