@@ -41,7 +41,13 @@ void SendStopBytes(LinkSession& link) {
 // --- worker
 
 TTxWorker::TTxWorker(const TelemetryContext& context, TelemetrySink& sink)
-    : context_(context), sink_(sink), data_(context, sink), thread_(*context.link, [this] { Poll(); }) {}
+    : context_(context),
+      sink_(sink),
+      data_(context, sink),
+      // The count starts again on the worker's side, once the poll of an earlier run that was in
+      // hand has been written with its own number.
+      thread_(
+          *context.link, [this] { Poll(); }, [this] { pullCount_ = 0; }) {}
 
 TTxWorker::~TTxWorker() {
   if (std::string error = Finish(); !error.empty()) sink_.WorkerLine(error);
@@ -56,7 +62,6 @@ std::string TTxWorker::Finish() {
 
 void TTxWorker::Activate(int delayMs) {
   delay_ = delayMs;
-  pullCount_ = 0;
   thread_.Activate();
 }
 
