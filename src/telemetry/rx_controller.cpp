@@ -28,8 +28,14 @@ TRxWorker::TRxWorker(const TelemetryContext& context, TelemetrySink& sink, TStat
           *context.link, [this] { Read(); }, [this] { countActive_ = countNew_; }) {}
 
 TRxWorker::~TRxWorker() {
+  if (std::string error = Finish(); !error.empty()) sink_.WorkerLine(error);
+}
+
+std::string TRxWorker::Finish() {
   thread_.Terminate();
-  if (std::string error = data_.WriteFile(); !error.empty()) sink_.WorkerLine(error);
+  if (finished_) return {};
+  finished_ = true;
+  return data_.WriteFile();
 }
 
 void TRxWorker::Activate(int count) {
@@ -140,6 +146,8 @@ void TRxController::Stop() {
   SetCommand(TRxCommand::cStop, "Stop");
 }
 
-void TRxController::Close() { Stop(); }
+void TRxController::Close() {
+  CloseSteps([this] { Stop(); }, [this] { return worker_->Finish(); });
+}
 
 }  // namespace velmora

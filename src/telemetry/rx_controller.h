@@ -43,6 +43,8 @@ class TRxWorker {
 
   void Activate(int count);
   void DeActivate();
+  // Ends the reading for good and writes the live data set to its file: the error, if any.
+  std::string Finish();
 
  private:
   void Read();
@@ -55,6 +57,7 @@ class TRxWorker {
   LiveTelemetryData data_;
   std::atomic<int> countNew_{kMesReadSize};
   int countActive_ = kMesReadSize;
+  bool finished_ = false;
   TelemetryWorkerThread thread_;
 };
 
@@ -78,6 +81,7 @@ class TRxController {
   void ChooseRecorderId(int id);
   void ChooseInterval(int intervalMs);
   void Stop();
+  // "Close": as Stop, then the live data set is written; throws what went wrong.
   void Close();
 
  private:

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <stdexcept>
 
 #include "core/mes_packet.h"
 #include "link/link_session.h"
@@ -16,6 +17,18 @@ bool TxCommandKeepsRunning(TTxCommand c) {
          c == C::cModeTrainByte || c == C::cModePullINC;
 }
 
+void CloseSteps(const std::function<void()>& stop, const std::function<std::string()>& finish) {
+  // The data set is written also when the unit no longer answers the stop.
+  std::string error;
+  try {
+    stop();
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (const std::string written = finish(); !written.empty()) error += (error.empty() ? "" : "\n") + written;
+  if (!error.empty()) throw std::runtime_error(error);
+}
+
 void SendStopBytes(LinkSession& link) {
   const uint8_t zero = 0;
   ByteString dropped;
@@ -28,16 +41,27 @@ void SendStopBytes(LinkSession& link) {
 // --- worker
 
 TTxWorker::TTxWorker(const TelemetryContext& context, TelemetrySink& sink)
-    : context_(context), sink_(sink), data_(context, sink), thread_(*context.link, [this] { Poll(); }) {}
+    : context_(context),
+      sink_(sink),
+      data_(context, sink),
+      // The count starts again on the worker's side, once the poll of an earlier run that was in
+      // hand has been written with its own number.
+      thread_(
+          *context.link, [this] { Poll(); }, [this] { pullCount_ = 0; }) {}
 
 TTxWorker::~TTxWorker() {
+  if (std::string error = Finish(); !error.empty()) sink_.WorkerLine(error);
+}
+
+std::string TTxWorker::Finish() {
   thread_.Terminate();
-  if (std::string error = data_.WriteFile(); !error.empty()) sink_.WorkerLine(error);
+  if (finished_) return {};
+  finished_ = true;
+  return data_.WriteFile();
 }
 
 void TTxWorker::Activate(int delayMs) {
   delay_ = delayMs;
-  pullCount_ = 0;
   thread_.Activate();
 }
 
@@ -149,6 +173,8 @@ void TTxController::Stop() {
   SetCommand(TTxCommand::cStop, "Stop");
 }
 
-void TTxController::Close() { Stop(); }
+void TTxController::Close() {
+  CloseSteps([this] { Stop(); }, [this] { return worker_->Finish(); });
+}
 
 }  // namespace velmora

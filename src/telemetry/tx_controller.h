@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,8 @@ class TTxWorker {
   void DeActivate();
   void SetPulse(int pulse, int pulseInterval);
   uint32_t PullCount() const { return pullCount_.load(); }
+  // Ends the polling for good and writes the live data set to its file: the error, if any.
+  std::string Finish();
 
  private:
   void Poll();
@@ -81,6 +84,7 @@ class TTxWorker {
   LiveTelemetryData data_;
   std::atomic<int> delay_{0}, pulse_{0}, pulseInterval_{0};
   std::atomic<uint32_t> pullCount_{0};
+  bool finished_ = false;
   TelemetryWorkerThread thread_;
 };
 
@@ -104,7 +108,8 @@ class TTxController {
   // "Measure and Transmit" with the "Interval" value in ms.
   void MeasureAndTransmit(int intervalMs, const std::string& caption = "Measure and Transmit");
   void Stop();
-  // "Close", and the program closing: whatever runs is stopped.
+  // "Close", and the program closing: whatever runs is stopped and the live data set is
+  // written; throws what went wrong, as the frame that could show it goes.
   void Close();
 
  private:
@@ -114,6 +119,10 @@ class TTxController {
   bool stopEnabled_ = false;
   std::unique_ptr<TTxWorker> worker_;
 };
+
+// "Close" of a controller: `stop`, then `finish` (the worker's end and its data set's file),
+// whatever the stop gave; throws the errors of both.
+void CloseSteps(const std::function<void()>& stop, const std::function<std::string()>& finish);
 
 // The two 0x00 bytes that end a running mode of a telemetry unit; the answers are dropped.
 void SendStopBytes(LinkSession& link);

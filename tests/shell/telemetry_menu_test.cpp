@@ -245,6 +245,25 @@ TEST_F(TelemetryFrameTest, TransmitterFrameRunsModesConfigAndMeasureAndTransmit)
   EXPECT_TRUE(window->action(MenuId::Recorder)->isEnabled());
 }
 
+// The frame writes its live data set when it closes; a file that cannot be written is told to
+// the user instead of going with the frame's log.
+TEST_F(TelemetryFrameTest, ClosingTellsWhenTheLiveDataSetCannotBeWritten) {
+  ConnectUnit(KrestTxNr);
+  OpenTestController();
+  TTxControlerFrame* frame = TTxControlerFrame::Instance();
+  ASSERT_NE(frame, nullptr);
+  const std::string measurement = window->mainForm()->DataFileName;
+  fs::path live = measurement.empty() ? Dir() / "test" : fs::path(measurement);
+  live.replace_extension(".Tx");
+  ASSERT_TRUE(fs::create_directories(live)) << "a folder stands where the file goes";
+  asked.clear();
+  Click(*frame, "DieBtn");
+  ASSERT_TRUE(Until([] { return TTxControlerFrame::Instance() == nullptr; }));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("Cannot create file \"" + live.string() + "\""), std::string::npos) << asked[0];
+  EXPECT_TRUE(window->action(MenuId::Recorder)->isEnabled());
+}
+
 // The live chart follows the pulled readings past the room its data set started with: the rows
 // that outgrow it move the data set, and the chart drawn then (as when the user comes back to its
 // window) shows them where they are now, before its next timed reload.

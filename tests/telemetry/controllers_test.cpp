@@ -216,6 +216,52 @@ TEST_F(TransmitterController, MeasureAndTransmitLogsEveryAnsweredPollAndSkipsADr
   EXPECT_EQ(unit.sink.forwarded[0].second, MatPacket(2, 7, 100, 200));
 }
 
+// "Measure and Transmit" given again while a poll's line is being written starts the new run's
+// count at 1; the poll in hand still counts for the run before.
+TEST_F(TransmitterController, MeasureAndTransmitGivenAgainCountsFromOne) {
+  unit.recorder.QueueAnswer(40, sim::PollAnswer(1000, 2000, MatPacket(2, 7, 100, 200)));
+  unit.recorder.QueueAnswer(40, sim::PollAnswer(1001, 2001, MatPacket(2, 8, 101, 201)));
+  // A poll reads the clock when it starts and when its line is written: the first poll's second
+  // reading waits until the test lets it go.
+  std::mutex mutex;
+  std::condition_variable changed;
+  int readings = 0;
+  bool holding = false, released = false;
+  unit.context.now = [&] {
+    std::unique_lock lock(mutex);
+    if (++readings == 2) {
+      holding = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return released; });
+    }
+    return 46000.0;
+  };
+  {
+    TTxController tx(unit.context, unit.view, unit.sink);
+    tx.MeasureAndTransmit(0);
+    bool held = false;
+    {
+      std::unique_lock lock(mutex);
+      held = changed.wait_for(lock, std::chrono::seconds(30), [&] { return holding; });
+    }
+    EXPECT_TRUE(held);
+    tx.MeasureAndTransmit(0);
+    {
+      std::lock_guard lock(mutex);
+      released = true;
+    }
+    changed.notify_all();
+    EXPECT_TRUE(unit.sink.WaitRows(2));
+    tx.Stop();
+  }
+  const auto lines = FileLines(unit.dir / "test.TXD");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(Fields(lines[1])[0], "1");
+  EXPECT_EQ(Fields(lines[1])[4], "7");
+  EXPECT_EQ(Fields(lines[2])[0], "1") << "the new run counts from one";
+  EXPECT_EQ(Fields(lines[2])[4], "8");
+}
+
 class ReceiverController : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(unit.link.OpenComPort(KrestRxNr)); }

@@ -84,6 +84,7 @@ void MainWindow::OpenTestController() {
     chart->show();
   };
   host.closed = [this] { RefreshMenus(); };
+  host.failed = [this](const std::string& error) { ShowError(error); };
   try {
     if (IsTelemetryTransmitterModel(type))
       TTxControlerFrame::Execute(std::move(host))->SetStoredMesCount(StoredMesCount(session_));

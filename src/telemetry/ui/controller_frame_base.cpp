@@ -119,21 +119,36 @@ void TelemetryControllerFrame::LiveRowAdded(LiveRow row, bool refresh) {
 void TelemetryControllerFrame::StartChart() { chart_ = std::make_unique<LiveChart>(host_.context, host_.showWindow); }
 
 void TelemetryControllerFrame::CloseFrame(const std::function<void()>& stop) {
-  Guard(stop);
+  std::string error;
+  try {
+    stop();
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
   // The frame goes once the click that closes it has been handled.
   QWidget* dock = parentWidget();
   auto closed = host_.closed;
+  auto failed = host_.failed;
   QMetaObject::invokeMethod(
       this,
-      [dock, closed, self = this] {
+      [dock, closed, failed, error, self = this] {
         // The click has been handled; the frame (in its dock) can go now.
         if (dock && qobject_cast<QDockWidget*>(dock))
           delete dock;
         else
           delete self;
         if (closed) closed();
+        if (!error.empty() && failed) failed(error);
       },
       Qt::QueuedConnection);
+}
+
+void TelemetryControllerFrame::CloseNow(const std::function<void()>& close) const {
+  try {
+    close();
+  } catch (const std::exception& e) {
+    if (host_.failed) host_.failed(e.what());
+  }
 }
 
 QDockWidget* DockAtLeft(QMainWindow* owner, QWidget* frame, const QString& title) {

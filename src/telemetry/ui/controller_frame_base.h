@@ -27,6 +27,7 @@ struct TelemetryFrameHost {
   TelemetryContext context;
   std::function<void(QWidget*)> showWindow;  // places the chart window
   std::function<void()> closed;              // the frame has gone (the Recorder menu comes back)
+  std::function<void(const std::string&)> failed;  // an error of the closing, which the frame's log cannot show
 };
 
 class TelemetryControllerFrame : public QWidget, public TelemetryView, public TelemetrySink {
@@ -59,6 +60,8 @@ class TelemetryControllerFrame : public QWidget, public TelemetryView, public Te
   virtual void ShowStatistics(const std::string&) {}
   // "Close": the controller stops what runs; the frame goes after the click.
   void CloseFrame(const std::function<void()>& stop);
+  // Runs the controller's closing; what went wrong goes to the host, as the log goes with the frame.
+  void CloseNow(const std::function<void()>& close) const;
   void StartChart();
 
   TelemetryFrameHost host_;

@@ -154,7 +154,7 @@ TRxControlerFrame* TRxControlerFrame::Execute(TelemetryFrameHost host) {
 
 void TRxControlerFrame::Kill() {
   if (!gRxFrame) return;
-  gRxFrame->Guard([] { gRxFrame->controller_->Close(); });
+  gRxFrame->CloseNow([] { gRxFrame->controller_->Close(); });
   QWidget* dock = gRxFrame->parentWidget();
   delete (dock ? dock : static_cast<QWidget*>(gRxFrame.data()));
 }

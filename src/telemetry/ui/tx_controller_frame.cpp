@@ -99,7 +99,7 @@ TTxControlerFrame* TTxControlerFrame::Execute(TelemetryFrameHost host) {
 
 void TTxControlerFrame::Kill() {
   if (!gTxFrame) return;
-  gTxFrame->Guard([] { gTxFrame->controller_->Close(); });
+  gTxFrame->CloseNow([] { gTxFrame->controller_->Close(); });
   QWidget* dock = gTxFrame->parentWidget();
   delete (dock ? dock : static_cast<QWidget*>(gTxFrame.data()));
 }
