@@ -15,6 +15,9 @@ namespace {
 // At least 1: a span divides.
 uint16_t Span(int span) { return static_cast<uint16_t>(std::clamp(span, 1, 65535)); }
 
+// A user range turns about a whole count, as the compass ranges do: half the sum, taken down.
+int32_t WholeMidpoint(uint16_t min, uint16_t max) { return (int32_t(min) + int32_t(max)) / 2; }
+
 }  // namespace
 
 void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session, const UserSettings& settings) {
@@ -91,9 +94,9 @@ void ApplyTiltCompassAdjustments(ConversionJob& job, const RecorderIniSettings& 
   t.gTiltNewOrigo = ini.gTiltNewOrigo;
   if (ini.gTiltNewOrigo) {
     const auto& n = ini.gNLimits;  // X, Y, Z minimum and maximum
-    t.gNXMid = (n[0] + n[1]) / 2.0L;
-    t.gNYMid = (n[2] + n[3]) / 2.0L;
-    t.gNZMid = (n[4] + n[5]) / 2.0L;
+    t.gNXMid = WholeMidpoint(n[0], n[1]);
+    t.gNYMid = WholeMidpoint(n[2], n[3]);
+    t.gNZMid = WholeMidpoint(n[4], n[5]);
     t.gTiltSpanX = Span(std::abs(int(n[1]) - int(n[0])));
     t.gTiltSpanY = Span(std::abs(int(n[3]) - int(n[2])));
     t.gTiltSpanZ = Span(std::abs(int(n[5]) - int(n[4])));

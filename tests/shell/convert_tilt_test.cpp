@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "calibration/single_spike_correction.h"
 #include "calibration/ui/reconversion_form.h"
 #include "calibration/ui/single_spike_frame.h"
+#include "calibration/ui/tilt_form.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
 #include "link/recorder_files.h"
@@ -369,6 +371,71 @@ TEST_F(ConvertTiltTest, ASpikeCorrectedHeadingTakesItsCompassPointAlong) {
   said = ReconvertAgain();
   EXPECT_EQ(Column(dat, 4), (std::vector<std::string>{"200", "205", "210"})) << said;
   EXPECT_EQ(Column(dat, 5), (std::vector<std::string>{"180", "180", "180"})) << said;
+}
+
+// Edit > Reconvert Definitions > Tilt with new ranges whose limits add up to an odd count: the
+// midpoint of an axis is a whole count, half the sum taken down (1500..2501 turns about 2000),
+// so a sample of 2000, 2000, 2500 lies on the Z axis. Worked out by hand: span 1001, the gained
+// Z 500 x 2 / 1001 = 0.999001 g, so the .TNR row is gn 999, gr 500, Xn 0, Yn 0, Zn 999, Xr 0,
+// Yr 0, Zr 500 (a midpoint of 2000.5 would give 998, 500, -1, -1, 998, ...).
+TEST_F(ConvertTiltTest, ANewTiltRangeTurnsAboutTheWholeCountHalfwayBetweenItsLimits) {
+  const test::RecorderSetup r{.type = QbxTiltNr, .firmware = 5, .serial = 140};
+  const std::vector<int> raw{220, 232, 53, 208, 7, 208, 7, 196, 9};
+  const std::string first = Reconvert(r, raw);
+  ASSERT_TRUE(ProgramSession().gConnected) << first;
+  ProgramSession().gProductionMode = true;  // new ranges are set in production
+  bool shown = false;
+  test::WhenShown<TTiltForm>([&shown](TTiltForm& form) {
+    shown = true;
+    form.NewOr->setChecked(false);
+    for (std::size_t i = 0; i < 6; ++i) form.rangeFields[i]->setValue(i % 2 == 0 ? 1500 : 2501);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::Edit3D)->trigger();
+  ProgramSession().gProductionMode = false;
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(window->mainForm()->recorderIni.gTiltNewOrigo);
+
+  const std::string said = ReconvertAgain();
+  const std::vector<std::string> rows = Values(SequenceFile(".TNR"));
+  ASSERT_EQ(rows.size(), 1u) << said;
+  std::vector<double> tnr;
+  std::stringstream in(rows.front());
+  for (std::string f; std::getline(in, f, '\t');) tnr.push_back(std::stod(f));
+  EXPECT_EQ(tnr, (std::vector<double>{999, 500, 0, 0, 999, 0, 0, 500})) << rows.front() << "\n" << said;
+}
+
+// Edit > Reconvert Definitions > Tilt of a connected QBX tilt shows the ranges its calibration
+// gave (the recorder keeps each axis's words maximum first: X 1300..2700, Y 1350..2650, Z
+// 1400..2600), both while no new range is set and from "Calibration values from recorder ";
+// a new range taken from them on OK is the recorder's.
+TEST_F(ConvertTiltTest, TheTiltDefinitionShowsTheConnectedRecordersCalibrationRanges) {
+  const test::RecorderSetup r{.type = QbxTiltNr, .firmware = 5, .serial = 140};
+  const std::string said = Reconvert(r, {220, 232, 53, 208, 7, 208, 7, 196, 9}, nullptr, [](RegisterImage& rid) {
+    const int words[] = {2700, 1300, 2650, 1350, 2600, 1400};
+    for (int i = 0; i < 6; ++i) rid.setWordAt(326 + 2 * i, uint16_t(words[i]));
+  });
+  ASSERT_TRUE(ProgramSession().gConnected) << said;
+  const std::array<int, 6> calibration{1300, 2700, 1350, 2650, 1400, 2600};
+  ProgramSession().gProductionMode = true;  // new ranges are set in production
+  RecorderIniSettings& rec = window->mainForm()->recorderIni;
+  rec.gTiltNewOrigo = false;
+  rec.gNLimits = {1500, 2500, 1500, 2500, 1500, 2500};
+  std::array<int, 6> shown{}, fromRecorder{};
+  test::WhenShown<TTiltForm>([&](TTiltForm& form) {
+    for (std::size_t i = 0; i < 6; ++i) shown[i] = form.rangeFields[i]->value();
+    form.NewOr->setChecked(false);
+    form.CURbtn->click();
+    form.RIDbtn->click();
+    for (std::size_t i = 0; i < 6; ++i) fromRecorder[i] = form.rangeFields[i]->value();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::Edit3D)->trigger();
+  ProgramSession().gProductionMode = false;
+  EXPECT_EQ(shown, calibration) << "while no new range is set";
+  EXPECT_EQ(fromRecorder, calibration) << "Calibration values from recorder";
+  EXPECT_TRUE(rec.gTiltNewOrigo);
+  EXPECT_EQ(rec.gNLimits, (std::array<uint16_t, 6>{1300, 2700, 1350, 2650, 1400, 2600}));
 }
 
 // Edit > Reconvert Definitions > Tilt of a connected QBX tilt edits the one spike record that

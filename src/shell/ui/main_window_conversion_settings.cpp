@@ -184,6 +184,9 @@ bool MainWindow::ExecuteTiltDefinition() {
   s.noPitchLimit = options.gTiltChk2;
   TiltRangeSources sources;
   std::copy(rec.gStat.begin(), rec.gStat.begin() + 6, sources.statistics.begin());
+  // The ranges the connected recorder's calibration gave, as the conversion takes them.
+  const TRidCalibration& cal = session_.gRidCalibration;
+  sources.calibration = {cal.gCalXMin, cal.gCalXMax, cal.gCalYMin, cal.gCalYMax, cal.gCalZMin, cal.gCalZMax};
   TTiltForm dialog(this);
   dialog.OfferNewRanges(session_.gProductionMode);
   // One spike record serves the three tilt axes.
