@@ -95,8 +95,8 @@ void InitCalculatorInputs(TDateTime startTime, bool fullyCharged, const UserSett
   columnLabels(t, c);
 }
 
-void ResetCalculatorInputs(TDateTime now, RecorderSession& session) {
-  TCurrentLogger& l = CurrentLogger(session);
+void ResetCalculatorFigures(TDateTime now, RecorderSession& session) {
+  const TCurrentLogger& l = CurrentLogger(session);
   const TLoggerType t = l.TypeNr();
   TCD_SET& c = session.gCalcSetup;
   c.TotMEM = GetMaxDataBytes(session);
@@ -107,15 +107,21 @@ void ResetCalculatorInputs(TDateTime now, RecorderSession& session) {
   c.NGPS = 100;
   c.NSI = 100;
   c.Header = gCalcHeaderTexts[t];
-  const bool tempOnly =
-      (gApplicationType == atQuorra && IsQbxDepthModel(t)) || (t == QBXTiskNr && l.RecVersion() >= 10);
-  c.ST = tempOnly ? 1 : 0;
-  l.TempOnly = tempOnly;
-  l.SetSubTypeActive(tempOnly);
-  session.gSensorMode = tempOnly ? 1 : 0;
+  c.ST = (l.SubTypeActive(session) && session.gSensorMode > 0) ? session.gSensorMode : 0;
   c.P1St = "  Temp.";
   c.P2St = gApplicationType == atFennick ? "  Press" : "  Depth";
   c.P3St = "  -----";
+}
+
+void ResetCalculatorInputs(TDateTime now, RecorderSession& session) {
+  TCurrentLogger& l = CurrentLogger(session);
+  const TLoggerType t = l.TypeNr();
+  const bool tempOnly =
+      (gApplicationType == atQuorra && IsQbxDepthModel(t)) || (t == QBXTiskNr && l.RecVersion() >= 10);
+  l.TempOnly = tempOnly;
+  l.SetSubTypeActive(tempOnly);
+  session.gSensorMode = tempOnly ? 1 : 0;
+  ResetCalculatorFigures(now, session);
 }
 
 int32_t EstimatedMeasurementCount(const RecorderSession& session) {

@@ -16,6 +16,9 @@ void InitCalculatorInputs(TDateTime startTime, bool fullyCharged, const UserSett
                           RecorderSession& session = ProgramSession());
 // The calculator's inputs of `session` when no recorder is selected; `now` is the start proposed.
 void ResetCalculatorInputs(TDateTime now, RecorderSession& session);
+// The same figures (memory, battery, usage, column labels) for the sensors the session has
+// chosen already: the sub-type and sensor mode are left as they are.
+void ResetCalculatorFigures(TDateTime now, RecorderSession& session);
 
 // The estimated number of measurements of the session's last estimate; throws
 // std::invalid_argument when it holds no number.

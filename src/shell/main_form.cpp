@@ -184,6 +184,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   AllocateRegisterBuffers();
   ClearRecorderVariantMark(session_.gRidImage);
   if (link_) link_->SelectModel(logger.TypeNr());
+  ResetCalculatorFigures(now, session_);
   if (gApplicationType == atPellam) return;
   view_.SetConnectionWizardCaption(gCableResetTypes[logger.TypeNr()] ? "Cable Connection" : "Com Box Connection");
   view_.RefreshMenus();
@@ -317,6 +318,8 @@ void TMainForm::ShowRecorderType(TLoggerType type, bool closeChildren) {
   SetDefaultRecVersion(false);
   session_.gFlashErasePostTest = true;
   SetCalculatorMemoryOfModel(false);
+  // The calculator's usage figures (time on deck, GPS fixes) start afresh for the model.
+  ResetCalculatorFigures(Now(), session_);
   RefreshCaption();
   view_.RefreshMenus();
 }

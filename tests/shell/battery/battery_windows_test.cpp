@@ -208,6 +208,30 @@ TEST_F(BatteryWindowsTest, OnLineALogicRecorderIsAskedOnlyItsTimeOnDeck) {
   EXPECT_EQ(window->session().gCalcMemoryMode, mode);
 }
 
+// The usage figures the calculator assumes before the user gives any: 60 % of the time on
+// deck for the logic recorder, 100 GPS fixes. A figure typed for one model does not carry
+// over to the next model chosen.
+TEST_F(BatteryWindowsTest, EachModelChosenStartsTheCalculatorWithItsDefaultUsageFigures) {
+  const auto timeOnDeckShown = [&](int typed) {
+    window->mainForm()->SelectRecorderType(QBXLogicNr, false);
+    int shown = -1;
+    WhenShown<TDefCalcForm>([&](TDefCalcForm& form) {
+      EXPECT_TRUE(form.NLogic()->isVisible());
+      shown = form.NLogic()->value();
+      form.NLogic()->setValue(typed);
+      form.OKBtn()->click();
+    });
+    window->action(MenuId::SettingsNmsCalc)->trigger();
+    return shown;
+  };
+  EXPECT_EQ(timeOnDeckShown(30), 60);
+  EXPECT_EQ(window->session().gCalcSetup.LTP, 30);
+  EXPECT_EQ(window->session().gCalcSetup.NGPS, 100);
+  window->mainForm()->SelectRecorderType(QBXWiskNr, false);
+  EXPECT_EQ(timeOnDeckShown(45), 60);
+  EXPECT_EQ(window->session().gCalcSetup.LTP, 45);
+}
+
 TEST_F(BatteryWindowsTest, ATypedBatteryLifeIsWrittenAsTheRecorderGoesToSleep) {
   Connect({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
   QString title;
