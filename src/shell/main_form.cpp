@@ -523,6 +523,8 @@ void TMainForm::ReadRecIniFile(const RecorderSession& session) {
   if (IsTelemetryTransmitterModel(CurrentLogger(session).TypeNr()))
     gMeasurementDefinition.gTransmissionDateTime = recorderIni.gTransmissionDateTime;
   ApplyRecorderOorChoices(recorderIni, oorSettings, session_);
+  // The delay this recorder's last start measured is its next start's extra delay.
+  session_.NmsExtraDelay = uint8_t(std::clamp<int32_t>(recorderIni.NmsExtraDelay, 0, 255));
   if (IsMagneticFieldModel(int(CurrentLogger(session).TypeNr())))
     settings_.sensorOptions.gMagneticField = recorderIni.magneticField;
 }

@@ -415,6 +415,36 @@ TEST_F(ConnectionWizardTest, ProgramAndStartAsksForConfirmationBeforeTheRecorder
   EXPECT_TRUE(window->startLines().isEmpty()) << "the start did not run";
 }
 
+// A setup dialog cancelled under "Program and start recorder" ends the action: the recorder,
+// sent nothing, stays on line and the wizard stays on its page for the next choice.
+TEST_F(ConnectionWizardTest, ACancelledDefinitionLeavesTheRecorderOnLine) {
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected);
+  recorder->ClearLog();
+  window->askSingleOrMultiple = [] { return 1; };
+  bool cancelled = false;
+  test::WhenShown<TNmsBaseForm>([&](TNmsBaseForm& form) {
+    cancelled = true;
+    form.CancelBtn2()->click();
+  });
+  bool stayed = false;
+  WhileShown([&](TForm1& wizard) {
+    for (QPushButton* panel : wizard.actionPanels)
+      if (panel->text() == QStringLiteral("Program and start recorder")) panel->click();
+    stayed = wizard.isVisible() && wizard.OnRecorderPage();
+    if (wizard.isVisible()) wizard.CloseBtn->click();
+    return true;
+  });
+  window->action(MenuId::WizardConnection)->trigger();
+  ASSERT_TRUE(cancelled) << "the setup dialog came up";
+  EXPECT_TRUE(stayed) << "the wizard stays on the recorder page";
+  EXPECT_TRUE(ProgramSession().gConnected) << "still on line";
+  EXPECT_TRUE(recorder->ReceivedBytes().empty()) << "nothing went to the recorder";
+}
+
 // Connecting on a tile while a multi-start definition is stored offers that definition's start,
 // as the menu's connect does; the wizard then closes.
 TEST_F(ConnectionWizardTest, ConnectingOnATileOffersTheStoredMultiStart) {

@@ -32,6 +32,7 @@
 #include "link/connect_fixture.h"
 #include "link/link_session.h"
 #include "link/recorder_files.h"
+#include "platform/ini_file.h"
 #include "core/register_operations.h"
 #include "platform/settings_store.h"
 #include "qt_app.h"
@@ -132,6 +133,25 @@ class MainWindowStartTest : public ::testing::Test, protected test::ConnectingMa
     window->action(MenuId::RecorderConnect)->trigger();
     ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
     StartFromMenu();
+  }
+  // The start's clock: writing the settings takes `seconds`, seen once the write has
+  // reached the recorder's registers.
+  void ProgrammingTakes(double seconds) {
+    const std::vector<uint8_t> before = recorder->Registers();
+    const TDateTime base = window->connectOptions.now();
+    const sim::SimRecorder* onLine = recorder.get();
+    window->startOptions.now = [=] { return base + (onLine->Registers() != before ? seconds / 86400 : 0.0); };
+  }
+  // Connects the recorder `r` from the menu and starts it, the settings write taking `seconds`.
+  void StartTakingSeconds(const test::RecorderSetup& r, double seconds) {
+    StartRecorder(r);
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+    ProgrammingTakes(seconds);
+    StartFromMenu();
+  }
+  static int32_t StoredProgrammingDelay(const std::string& iniFile) {
+    return platform::IniFile(iniFile).ReadInteger("Communication", "NmsMeasDD", 0);
   }
   void StartFromMenu() {
     gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
@@ -884,6 +904,26 @@ TEST_F(MainWindowStartTest, AUsbLineRecorderStartedAfterAnotherModelGetsItsOwnBa
   ASSERT_NO_FATAL_FAILURE(StartUsbLineRecorder(322, false, second));
   EXPECT_EQ(second.battery, first.battery);
   EXPECT_EQ(second.shown, first.shown);
+}
+
+// Each recorder keeps the programming delay its own last start measured: connected again after
+// another recorder of its model was started, its next start reckons with its own delay.
+TEST_F(MainWindowStartTest, ARecorderConnectedAgainTakesTheProgrammingDelayOfItsOwnLastStart) {
+  const test::RecorderSetup first{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
+  const test::RecorderSetup second{.type = QBXVessaNr, .firmware = 20, .serial = 1235, .pssm = 2};
+  ASSERT_NO_FATAL_FAILURE(StartTakingSeconds(first, 3.4));
+  const std::string firstIni = CurrentLogger().RecIniFileName();
+  EXPECT_EQ(StoredProgrammingDelay(firstIni), 3400);
+  ASSERT_NO_FATAL_FAILURE(StartTakingSeconds(second, 1.2));
+  const std::string secondIni = CurrentLogger().RecIniFileName();
+  ASSERT_NE(secondIni, firstIni);
+  EXPECT_EQ(StoredProgrammingDelay(secondIni), 1200);
+  EXPECT_EQ(ProgramSession().NmsExtraDelay, 1);
+
+  StartRecorder(first);
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected);
+  EXPECT_EQ(ProgramSession().NmsExtraDelay, 3) << "3400 ms whole seconds, the first recorder's own delay";
 }
 
 TEST_F(MainWindowStartTest, TheIntervalQuestionOffersSingleOrMultipleIntervals) {

@@ -70,7 +70,9 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
   host.defineAndStart = [this]() -> std::optional<bool> {
     const int multiple = AskSingleOrMultiple();
     if (multiple != 1 && multiple != 2) return std::nullopt;
-    return DoDefineSequence(multiple == 2 ? 1 : 0) && DoStartNewSequence(false);
+    // A definition left unfinished ends the action: nothing was sent, the recorder stays on line.
+    if (!DoDefineSequence(multiple == 2 ? 1 : 0)) return std::nullopt;
+    return DoStartNewSequence(false);
   };
   host.restart = [this] { return RestartWithSameDefinition(); };
   host.disconnect = [this] { DoDisconnectRecorder(); };

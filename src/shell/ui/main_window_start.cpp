@@ -166,12 +166,14 @@ class WindowStartHost : public StartActionHost {
     session_.gConnected = false;
   }
   void ShowTextFile(const std::string& fileName) override { LoadTableText(fileName, false); }
-  // The recorder is measuring now: the type INI keeps the measured programming delay, the
-  // recorder INI what the recorder was started with (the transmitter's transmission time),
+  // The recorder is measuring now: the type INI and the recorder INI keep the measured
+  // programming delay, the recorder INI also what the recorder was started with (the
+  // transmitter's transmission time),
   // and the next connect checks the RID's checksum again.
   void AfterSuccessfulStart() override {
     if (session_.NmsMeasDD > 0) {
       form_.typeIni.NmsMeasDD = session_.NmsMeasDD;
+      form_.recorderIni.NmsMeasDD = session_.NmsMeasDD;
       form_.WriteTypeIniFile();
     }
     form_.WriteRecIniFile();
