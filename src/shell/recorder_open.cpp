@@ -144,6 +144,8 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
     return false;
   }
   TCurrentLogger& logger = CurrentLogger();
+  // A checksum fault that passed on compare was found in the last connection's reads, not in this file.
+  session_.gCrcPassedOnCompare = false;
   ApplyRidImage();
   RecorderFileName = ridFileName;
   LastRecorderName = logger.RecorderName;

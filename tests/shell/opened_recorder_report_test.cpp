@@ -1,0 +1,72 @@
+// The recorder information report of a recorder opened from its RID file after another
+// recorder was connected: it tells what the file holds, not what the connection found.
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/current_logger.h"
+#include "file_lines.h"
+#include "retrieving_main_window.h"
+#include "shell/ui/main_window.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OpenedRidReportTest : public ::testing::Test, protected test::RetrievingMainWindow {
+ protected:
+  void SetUp() override { SetUpWindow(Asked::Text); }
+  void TearDown() override { TearDownWindow(); }
+
+  // Recorder > Connect to the recorder `r` (in sleep mode, its data retrieved), then Disconnect;
+  // its RID file.
+  fs::path ConnectAndDisconnect(const test::RecorderSetup& r, bool faultyChecksum) {
+    StartRecorder(r, std::vector<uint8_t>(300, 0x11), [](RegisterImage&) {});
+    if (faultyChecksum) {
+      // Both reads of the RID come back with the same broken register: they pass on compare.
+      std::vector<uint8_t> bad = test::Bytes(test::RidFor(r));
+      bad[29] ^= 0xFF;
+      recorder->SetAnswer(6, bad);
+    }
+    window->action(MenuId::RecorderConnect)->trigger();
+    EXPECT_TRUE(ProgramSession().gConnected) << Told();
+    window->action(MenuId::RecorderDisconnect)->trigger();
+    return ProgramSession().gRecorderFileBase + ".RID";
+  }
+
+  // The line after the report's "CRC test on RID" line.
+  static std::string LineAfterCrcTest(const fs::path& rit) {
+    const std::vector<std::string> lines = test::FileLines(rit);
+    const auto at = std::find(lines.begin(), lines.end(), "\tCRC test on RID          : Enabled");
+    return at == lines.end() || at + 1 == lines.end() ? "(no line)" : *(at + 1);
+  }
+};
+
+// Recorder M2222 was connected cleanly; its information report is gone. Recorder M1234's
+// connection found a checksum fault that passed on comparing two reads. M2222's RID file
+// opened from File > Browse makes its report again: no checksum fault is told for it, the
+// empty line before the measurement settings follows the checksum line.
+TEST_F(OpenedRidReportTest, AnotherRecordersChecksumFaultIsNotToldInTheReportMadeFromTheFile) {
+  const fs::path other = ConnectAndDisconnect({.type = QBXVessaNr, .serial = 2222, .pssm = 2}, false);
+  const fs::path otherReport = fs::path(other).replace_extension(".RIT");
+  ASSERT_EQ(LineAfterCrcTest(otherReport), "");
+  ASSERT_TRUE(fs::remove(otherReport));
+
+  const fs::path faulty = ConnectAndDisconnect({.type = QBXVessaNr, .serial = 1234, .pssm = 2}, true);
+  ASSERT_EQ(LineAfterCrcTest(fs::path(faulty).replace_extension(".RIT")), "\tCRC fault, passed on compare 2xRID")
+      << "the connection's own report tells the fault";
+
+  asked.clear();
+  ASSERT_NO_FATAL_FAILURE(BrowseRecorderFile(other));
+  ASSERT_NE(std::find(asked.begin(), asked.end(), "Make a new RIT file"), asked.end());
+  EXPECT_EQ(LineAfterCrcTest(otherReport), "");
+}
+
+}  // namespace
+}  // namespace velmora
