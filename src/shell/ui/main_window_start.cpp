@@ -168,8 +168,7 @@ class WindowStartHost : public StartActionHost {
   void ShowTextFile(const std::string& fileName) override { LoadTableText(fileName, false); }
   // The recorder is measuring now: the type INI and the recorder INI keep the measured
   // programming delay, the recorder INI also what the recorder was started with (the
-  // transmitter's transmission time),
-  // and the next connect checks the RID's checksum again.
+  // transmitter's transmission time), and the next connect checks the RID's checksum again.
   void AfterSuccessfulStart() override {
     if (session_.NmsMeasDD > 0) {
       form_.typeIni.NmsMeasDD = session_.NmsMeasDD;
