@@ -1014,13 +1014,16 @@ TEST_F(SensorOptionsTest, TheMeasurementModeRecordersTakeSecondsOnlyIntervals) {
   }
 }
 
+// The continuous-ECG length is program-wide: a test that changes it puts it back.
+struct KeepContinuousPeriod {
+  uint16_t period = gContinuousPeriod;
+  ~KeepContinuousPeriod() { gContinuousPeriod = period; }
+};
+
 // The continuous-ECG length chosen in a dialog the user then cancels is not kept: the next
 // dialog shows, and the recorder's settings take, the length of the last OK (10 s).
 TEST_F(SensorOptionsTest, CancelPutsTheContinuousEcgLengthBack) {
-  struct KeepContinuousPeriod {
-    uint16_t period = gContinuousPeriod;
-    ~KeepContinuousPeriod() { gContinuousPeriod = period; }
-  } keep;
+  const KeepContinuousPeriod keep;
   Start(atVelmora, {QbxUlvoHrtNr});
   ProgramSession().gProductionMode = true;  // continuous ECG is offered in production mode only
   Select(QbxUlvoHrtNr);
@@ -1247,10 +1250,7 @@ TEST_F(SensorOptionsTest, PreviousKeepsThePrimaryChoiceOutOfSavedEcgInTheSingleD
 // shows the first, "5 seconds", and measures the interval against it, so 5 s with continuous ECG
 // is refused as the multiple dialog refuses it.
 TEST_F(SensorOptionsTest, TheSingleDialogChecksTheIntervalAgainstTheContinuousLengthItShows) {
-  struct KeepContinuousPeriod {
-    uint16_t period = gContinuousPeriod;
-    ~KeepContinuousPeriod() { gContinuousPeriod = period; }
-  } keep;
+  const KeepContinuousPeriod keep;
   Start(atVelmora, {QbxUlvoHrtNr});
   ProgramSession().gProductionMode = true;  // continuous ECG is offered in production mode only
   Select(QbxUlvoHrtNr);

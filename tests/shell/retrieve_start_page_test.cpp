@@ -62,13 +62,16 @@ class RetrieveStartPageTest : public ::testing::Test, protected test::Retrieving
     ProgramSession().gProductionMode = false;
     TearDownWindow();
   }
+  // A Tarvik TD of 1200 bytes (five packets) connected and retrieved from its first page; its raw file.
+  fs::path RetrieveTheTarvikTdWhole() {
+    StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 327}, Pattern(1200), [](RegisterImage&) {});
+    ConnectAndRetrieve();
+    return SequenceFile(".DAD");
+  }
 };
 
 TEST_F(RetrieveStartPageTest, TheChosenPageIsWhereTheNextRetrievalGoesOn) {
-  const test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = 327};
-  StartRecorder(r, Pattern(1200), [](RegisterImage&) {});
-  ConnectAndRetrieve();
-  const fs::path raw = SequenceFile(".DAD");
+  const fs::path raw = RetrieveTheTarvikTdWhole();
   const std::string first = FileText(raw);
   ASSERT_FALSE(first.empty());
 
@@ -112,10 +115,7 @@ TEST_F(RetrieveStartPageTest, APageChosenForAnotherTypeLeavesTheNextRecorderRead
 // 1200 bytes of model 27 are five packets (4 x 256 + 176): a page before the first or after the
 // last is refused before the recorder is asked, and the raw file of the earlier read stays whole.
 TEST_F(RetrieveStartPageTest, APageOutsideTheDataIsRefusedAndTheRawFileKept) {
-  const test::RecorderSetup r{.type = TarvikTDNr, .firmware = 13, .serial = 327};
-  StartRecorder(r, Pattern(1200), [](RegisterImage&) {});
-  ConnectAndRetrieve();
-  const fs::path raw = SequenceFile(".DAD");
+  const fs::path raw = RetrieveTheTarvikTdWhole();
   const std::string first = FileText(raw);
   ASSERT_FALSE(first.empty());
 

@@ -230,16 +230,25 @@ TEST_F(UpdateServer, InstallerIsStoredOnlyWhenWholeAndMatching) {
   EXPECT_TRUE(std::filesystem::is_empty(out.path()));
 }
 
-TEST_F(UpdateServer, HelpMenuChecksAndDownloadsWithoutRunning) {
-  MainWindowHome home;
-  home.registry.WriteString("Update", "Server", server.Url());
+// The main window of a program that asks this server when the user checks from the Help menu
+// (no scheduled check), answers Yes and stores the installer in `out`; null when it has no
+// online services.
+OnlineServices* OpenWindowForUpdates(MainWindowHome& home, const std::string& url, const TempDir& out, bool lts) {
+  home.registry.WriteString("Update", "Server", url);
   home.registry.WriteInteger("Update", "Check", 0);
+  if (lts) home.registry.WriteBool("Update", "LTS", true);
   home.answer = 6;  // Yes
   home.CreateWindow(MainWindowHome::Asked::CaptionAndText);
-  TempDir out;
   OnlineServices* online = home.window->onlineServices();
+  if (online != nullptr) online->installerFolder = out.path();
+  return online;
+}
+
+TEST_F(UpdateServer, HelpMenuChecksAndDownloadsWithoutRunning) {
+  MainWindowHome home;
+  TempDir out;
+  OnlineServices* online = OpenWindowForUpdates(home, server.Url(), out, false);
   ASSERT_NE(online, nullptr);
-  online->installerFolder = out.path();
   const TVersion next{ParseRelease(gVersionText).major, ParseRelease(gVersionText).minor + 1};
   server.Serve("/updates/Velmora/Velmora.js", VersionFile(next.ToString(), "4000", "4000", ""));
   server.Serve("/updates/Velmora/Velmora.Installer.Offline-" + next.ToString() + ".exe", installer);
@@ -259,15 +268,9 @@ TEST_F(UpdateServer, HelpMenuChecksAndDownloadsWithoutRunning) {
 // hash describe the normal installer, not this one, and the file and message name its release.
 TEST_F(UpdateServer, HelpMenuDownloadsTheLongTermSupportRelease) {
   MainWindowHome home;
-  home.registry.WriteString("Update", "Server", server.Url());
-  home.registry.WriteInteger("Update", "Check", 0);
-  home.registry.WriteBool("Update", "LTS", true);
-  home.answer = 6;  // Yes
-  home.CreateWindow(MainWindowHome::Asked::CaptionAndText);
   TempDir out;
-  OnlineServices* online = home.window->onlineServices();
+  OnlineServices* online = OpenWindowForUpdates(home, server.Url(), out, true);
   ASSERT_NE(online, nullptr);
-  online->installerFolder = out.path();
   const ReleaseNumbers running = ParseRelease(gVersionText);
   const std::string lts = std::to_string(running.major) + "." + std::to_string(running.minor + 1) + ".0";
   const std::string normal = TVersion{running.major + 1, 0}.ToString();
