@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDate>
+#include <QTime>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLayout>
@@ -865,6 +866,31 @@ TEST_F(ConversionSettingsTest, BeforeAnyRecorderTheReconversionStartsOnTheProgra
   window->action(MenuId::EditDataDefinition)->trigger();
   const QDate today = QDate::currentDate();
   EXPECT_TRUE(shown == today || shown == today.addDays(-1)) << shown.toString(Qt::ISODate).toStdString();
+}
+
+// A reconversion start later today is moved to two minutes before now, and the box says so
+// as every start correction does: its two lines, the rule, the new start's date and time.
+TEST_F(ConversionSettingsTest, AStartLaterTodayIsMovedBackAndToldWithTheNewStart) {
+  if (QTime::currentTime() >= QTime(23, 58)) GTEST_SKIP() << "no later minute today";
+  window->RefreshMenus();
+  const std::size_t before = boxes->Presented().size();
+  WhenShown<TDRForm>([](TDRForm& form) {
+    form.DatePicker->setDate(QDate::currentDate());
+    form.SHSpin->setValue(23);
+    form.SMSpin->setValue(59);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditDataDefinition)->trigger();
+  const std::vector<MessageBoxRequest> presented = boxes->Presented();
+  ASSERT_EQ(presented.size(), before + 1);
+  const MessageBoxRequest& box = presented.back();
+  EXPECT_EQ(box.caption, "Start time correction");
+  const std::string lines =
+      "The Start time was in the future\rThe start time was changed to currenttime - 2min\r"
+      "------------------------\rStart date: ";
+  EXPECT_TRUE(box.text.starts_with(lines)) << box.text;
+  EXPECT_NE(box.text.find("\rStart time: "), std::string::npos) << box.text;
+  EXPECT_LT(window->session().gReconStartTime, EncodeTime(23, 59, 0, 0));
 }
 
 TEST_F(ConversionSettingsTest, DataDefinitionStoresTheRangeTheAdjustmentAndTheLimitChoice) {

@@ -1,13 +1,13 @@
 #include "calibration/ui/reconversion_form.h"
 #include "calibration/ui/range_spin.h"
 #include "core/recorder_families.h"
+#include "data/interval_texts.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace velmora {
@@ -242,12 +242,11 @@ bool TDRForm::Execute(ReconversionDefinition& d, const ReconversionContext& c, c
   w.gReconStartDate = ShownDate();
   TDateTime start = ShownTime();
   if (CorrectFutureStartTime(w.gReconStartDate, start, now)) {
-    const TimeParts t = DecodeTime(start);
-    char shown[16];
-    std::snprintf(shown, sizeof shown, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    // The box every start correction shows: the two lines, the rule and the new start.
     faults.push_back(
         {"Start time correction",
-         std::string("The Start time was in the future\rThe start time was changed to currenttime - 2min\r") + shown,
+         StartTimeMessageText("The Start time was in the future", "The start time was changed to currenttime - 2min",
+                              w.gReconStartDate, start, FormatSettings::FromUserLocale()),
          false});
   }
   w.gReconStartTime = start;
