@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <algorithm>
@@ -220,12 +221,13 @@ class MainWindowStartTest : public ::testing::Test, protected test::ConnectingMa
     link.Form2.ComPort.setTimeouts(timeouts);
   }
 
-  // Defines the recorder from the menu in its dialog `Form`, single interval: the start goes ten
+  // Defines the recorder from the menu in its dialog `Form`: the start goes ten
   // minutes ahead, `choose` sets what the test asks for, and OK. False when the dialog did not
   // come up.
+  // `singleOrMultiple`: the answer to the interval question (1 single, 2 multiple).
   template <typename Form, typename Choose>
-  bool DefineFromMenu(Choose choose) {
-    window->askSingleOrMultiple = [] { return 1; };
+  bool DefineFromMenu(Choose choose, int singleOrMultiple = 1) {
+    window->askSingleOrMultiple = [singleOrMultiple] { return singleOrMultiple; };
     bool shown = false;
     test::WhenShown<Form>([&](Form& form) {
       shown = true;
@@ -1015,6 +1017,37 @@ TEST_F(TransmitterStartTest, TheReportsTellTheTransmissionTimeOfTheDefinition) {
   const uint8_t bcd[] = {0x27, 0x01, 0x20, 0x09, 0x15};
   const auto onRecorder = recorder->Registers();
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(onRecorder[139 + i - 1], bcd[i]) << "register " << 139 + i;
+}
+
+// The transmitter's dialog has one interval, also when the user answered the interval question
+// with multiple intervals: the interval typed there is the one the transmitter is started with,
+// in all seven slots, each step of the sequence running it.
+TEST_F(TransmitterStartTest, TheMultipleIntervalAnswerStartsTheIntervalOfTheDialog) {
+  ASSERT_NO_FATAL_FAILURE(ConnectTransmitter());
+  ASSERT_TRUE(DefineFromMenu<TDefNMSKrestForm>(
+      [](TDefNMSKrestForm& form) {
+        form.HSpin()->setValue(0);
+        form.MSpin()->setValue(5);
+        form.SSpin()->setValue(0);
+      },
+      2));
+  User user;
+  window->action(MenuId::RecorderStart)->trigger();
+  ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+      << window->startLines().join('\n').toStdString() << Said();
+  const auto onRecorder = recorder->Registers();
+  const auto reg = [&onRecorder](std::size_t r) { return int(onRecorder[r - 1]); };
+  // A slot: options byte (minutes), 5 minutes low byte first, sensor code 33, no secondary
+  // counter, 65520 measurements low byte first.
+  const int slot[] = {0x02, 5, 0, 33, 0, 0xF0, 0xFF};
+  for (std::size_t k = 1; k <= 7; ++k)
+    for (std::size_t i = 0; i < 7; ++i)
+      EXPECT_EQ(reg(59 + 7 * k + i), slot[i]) << "slot " << k << ", register " << 59 + 7 * k + i;
+  for (std::size_t r = 115; r <= 128; ++r) EXPECT_EQ(reg(r), 1) << "sequence register " << r;
+  const auto summary = test::FileLines(ProgramSession().gRecorderFileBase + ".RDT");
+  EXPECT_NE(std::find(summary.begin(), summary.end(), "\tMeasurement interval def.   : Single interval = 00:05:00"),
+            summary.end())
+      << ::testing::PrintToString(summary);
 }
 
 // The transmitter's information report made by a connection after a start: the recorder INI

@@ -81,6 +81,9 @@ void TDefNMSKrestForm::showEvent(QShowEvent* event) {
 
 void TDefNMSKrestForm::StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals) {
   TDefNMSForm::StoreSettings(showUserDialog, start, intervals);
+  // The transmitter measures at one interval whichever answer led here: the definition is the
+  // single interval just stored, not seven interval types left from before.
+  def().NmsMultiInterval = false;
   def().NmsKrestTxPulse = pulse_->GetData();
   def().NmsKrestTestTP = testTp_->isChecked();
   def().gTransmissionDateTime = transmission_->DateTime();
