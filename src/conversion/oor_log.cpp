@@ -1,6 +1,8 @@
 #include "conversion/oor_log.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "conversion/value_format.h"
 #include "core/date_time_text.h"
@@ -13,6 +15,9 @@ constexpr std::array<const char*, 4> gOorDvMethodNames{"Full Scale (1-4094)", "R
 constexpr std::array<const char*, 3> gOorDvCorrNames{"No correction", "Last value before", "Max/Min DV-limits"};
 constexpr std::array<const char*, 3> gOorUvCorrNames{"No correction", "Last value before", "Max/Min UV-limits"};
 constexpr const char* kRule = "\t------------------------------------------------------------";
+// Blocks that are not set off by an empty line: the temperature block opens the summary, and
+// the Y-angle block goes on straight from the X-angle block, the two angles making one group.
+constexpr std::array<std::string_view, 2> kBlocksWithoutEmptyLine{"Temperature OORS", "Y-angle OORS"};
 
 const char* CodeName(uint8_t code) { return code == kOorBelow ? "min  " : "max  "; }
 
@@ -106,10 +111,12 @@ void OorLog::WriteOorLines(const OorLineStamp& m, std::string_view type, uint8_t
 
 void OorLog::WriteOorSummary(std::span<const OorSummaryBlock> blocks) {
   Line(kRule);
-  // Every block but the temperature block is set off by an empty line, also when it is the
-  // first (the pressure-only variant has no temperature block).
+  // The other blocks are set off by an empty line, also when one is the first (the
+  // pressure-only variant has no temperature block).
   for (const OorSummaryBlock& b : blocks) {
-    if (std::string_view(b.title) != "Temperature OORS") Line("");
+    if (std::find(kBlocksWithoutEmptyLine.begin(), kBlocksWithoutEmptyLine.end(), b.title) ==
+        kBlocksWithoutEmptyLine.end())
+      Line("");
     Line(std::string("\t").append(b.title));
     Line("\tDV-OORS detected :  " + std::to_string(b.oor->DV.Sum));
     Line("\tDV-OORS corrected:  " + std::to_string(b.oor->DV.CorrSum));

@@ -166,6 +166,32 @@ TEST_F(RetrieveTwoAxisTest, APitchOutOfRangeIsLoggedWithTheTypesAngleDecimals) {
   }
 }
 
+// The out-of-range summary of a retrieval ends with the two angle blocks as one group: an empty
+// line sets them off from the pressure block, and the Y-angle block follows the X-angle block
+// directly.
+TEST_F(RetrieveTwoAxisTest, TheAngleBlocksCloseTheOutOfRangeSummaryAsOneGroup) {
+  ASSERT_EQ(RetrieveGoldenPair(903, nullptr).size(), 2u);
+  std::vector<std::string> lines;
+  std::ifstream oor(SequenceFile(".OOR"), std::ios::binary);
+  for (std::string line; std::getline(oor, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  const auto x = std::find(lines.begin(), lines.end(), "\tX-angle OORS");
+  ASSERT_NE(x, lines.end()) << ::testing::PrintToString(lines);
+  ASSERT_GE(lines.end() - x, 10);
+  EXPECT_EQ(*(x - 1), "");
+  EXPECT_EQ((x - 2)->rfind("\tUV-OORS corrected:  ", 0), 0u) << *(x - 2);
+  const std::vector<std::string> labels{
+      "\tDV-OORS detected :  ", "\tDV-OORS corrected:  ", "\tUV-OORS detected :  ", "\tUV-OORS corrected:  "};
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    EXPECT_EQ(x[1 + i].rfind(labels[i], 0), 0u) << x[1 + i];
+    EXPECT_EQ(x[6 + i].rfind(labels[i], 0), 0u) << x[6 + i];
+  }
+  EXPECT_EQ(x[5], "\tY-angle OORS");
+  EXPECT_EQ(lines.end() - x, 10) << "nothing follows the Y-angle block";
+}
+
 // The angle offsets the user chose for the next retrieval apply to the retrieval's conversion,
 // whatever the reconversion's own choice is.
 TEST_F(RetrieveTwoAxisTest, TheRetrievalAppliesTheAngleOffsetsChosenForIt) {

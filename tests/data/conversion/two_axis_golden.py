@@ -77,7 +77,8 @@ def oor_file(name, compass):
     lines = [line % name if "%s" in line else line for line in OOR_HEAD] + [rule, rule]
     for title, uv in (("Temperature OORS", True), ("Pressure OORS", True), ("X-angle OORS", not compass),
                       ("Y-angle OORS", not compass)):
-        if title != "Temperature OORS":
+        # One empty line sets off each block but the first; the two angle blocks make one group.
+        if title not in ("Temperature OORS", "Y-angle OORS"):
             lines.append("")
         lines.append("\t" + title)
         labels = ["DV-OORS detected ", "DV-OORS corrected"] + (["UV-OORS detected ", "UV-OORS corrected"] if uv else [])
