@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "conversion/golden_cases.h"
 #include "conversion/gps/gps_clock.h"
@@ -110,6 +113,66 @@ TEST_F(GpsConversionTest, TheOutputsAreNamedAfterTheDataFileWhateverRawFileIsCon
   for (const char* ext : {".DAT", ".DAB", ".DAC", ".GPS", ".POS", ".AGF", ".OOR"}) {
     EXPECT_TRUE(fs::exists(dir / (std::string("S700") + ext))) << ext;
     EXPECT_FALSE(fs::exists(dir / (std::string("OLD") + ext))) << ext;
+  }
+}
+
+// The memory pages end before their last bytes, which carry no data. One interval type without
+// GPS: every pass reads one measurement of three bytes. Firmware 14 (the older layout): page 1
+// ends once 32366 bytes are read, the 10789th measurement reaches 32367 and 32368 - 32367 = 1
+// byte is skipped; page 2 ends at 32765, the 10922nd measurement of the page reaches 32766 and
+// 32767 - 32766 = 1 byte is skipped. Firmware 17 (the newer layout): page 1 ends at 65134, the
+// 21712th measurement reaches 65136 and 65136 - 65136 = 0 bytes are skipped. The skipped bytes
+// are 238; every measurement is read whole: measurement n carries the counts n and 7n (mod 4096).
+TEST_F(GpsConversionTest, ThePageEndsAreSkipped) {
+  const struct {
+    int firmware;
+    std::vector<int> pageMeasurements, skipped;
+  } cases[] = {{14, {10789, 10922}, {1, 1}}, {17, {21712}, {0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firmware);
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+    ConversionJob job = GpsJob(0);
+    job.recorder.recVersion = c.firmware;
+    std::vector<uint8_t>& mid = job.recorder.mid;
+    // Type 1: no GPS, one second, 65535 measurements, in every step.
+    for (auto [r, v] : {std::pair{66, 0}, {67, 0}, {68, 0}, {69, 0}, {70, 1}, {71, 0xFF}, {72, 0xFF}})
+      mid[static_cast<size_t>(r - 1)] = static_cast<uint8_t>(v);
+    for (int step = 1; step <= 14; ++step) mid[static_cast<size_t>(114 + step - 1)] = 1;
+    std::vector<int> raw;
+    int n = 0;
+    const auto measurement = [&raw, &n] {
+      ++n;
+      const int t = n % 4096, p = 7 * n % 4096;
+      raw.insert(raw.end(), {t & 0xFF, p & 0xFF, (p >> 8) << 4 | t >> 8});
+    };
+    for (size_t page = 0; page < c.pageMeasurements.size(); ++page) {
+      for (int k = 0; k < c.pageMeasurements[page]; ++k) measurement();
+      raw.insert(raw.end(), static_cast<size_t>(c.skipped[page]), 238);
+    }
+    for (int k = 0; k < 3; ++k) measurement();
+    WriteDad(dir / "S700.DAD", raw);
+    job.path = (dir / "S700.DAT").string();
+    const ConversionResult r = ConvertDad(job);
+    ASSERT_TRUE(r.ok) << r.failureText;
+
+    const std::vector<std::string> rows = Rows(dir / "S700.DAB");
+    ASSERT_EQ(rows.size(), static_cast<size_t>(n));
+    for (int m = 1; m <= n; ++m) {
+      const std::string& row = rows[static_cast<size_t>(m - 1)];
+      const std::string counts = row.substr(row.find('\t', row.find('\t') + 1) + 1);
+      ASSERT_EQ(counts, std::to_string(m % 4096) + "\t" + std::to_string(7 * m % 4096)) << "measurement " << m;
+    }
+    std::ifstream in(dir / "S700.DAC", std::ios::binary);
+    const std::string echo{std::istreambuf_iterator<char>(in), {}};
+    for (size_t page = 2; page <= c.pageMeasurements.size() + 1; ++page) {
+      const std::string line =
+          "\r\n------------  " + std::to_string(page) + "  -----------------------------------\r\n";
+      EXPECT_NE(echo.find(line), std::string::npos) << page;
+    }
+    EXPECT_EQ(echo.find("------------  " + std::to_string(c.pageMeasurements.size() + 2) + "  "), std::string::npos);
+    if (c.pageMeasurements.size() > 1) {
+      EXPECT_NE(echo.find("    238 ------------\r\n"), std::string::npos);
+    }
   }
 }
 

@@ -179,6 +179,27 @@ TEST_F(ReconvertGpsFilesTest, APreviousRawFileIsConvertedIntoTheDataFilesOutputs
     EXPECT_FALSE(fs::exists(fs::path(previous).replace_extension(extension))) << extension;
 }
 
+// Raw data of two bytes hold no whole measurement: the out-of-range log still opens with its
+// header, the totals follow the dash line.
+TEST_F(ReconvertGpsFilesTest, RawDataWithoutAMeasurementLeaveAWholeOutOfRangeLog) {
+  ConnectWithRetrieval({80, 232}, ProgrammedImage(kRecorder));
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  std::ifstream in(SequenceFile(".OOR"), std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 20u) << Said();
+  EXPECT_EQ(lines[0], "\tFilename               : " + SequenceFile(".OOR").string());
+  EXPECT_EQ(lines[1].rfind("\tTime of Conversion     : ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[7], "\tMeas.Nr. Time&Date       Type    Value    OOR   CORR.-Value");
+  EXPECT_EQ(lines[8], "\t" + std::string(60, '-'));
+  EXPECT_EQ(lines[9], "\tTemperature OORS");
+  EXPECT_EQ(lines[15], "\tPressure OORS");
+  EXPECT_EQ(lines[19], "\tUV-OORS corrected:  0");
+}
+
 // With the reconversion definition's limit temperature chosen, a temperature at or beyond the
 // calibration range (-2..45 °C without range bins in the image) corrects the pressure as the
 // limit and is counted. The raw data of RawData() with the temperatures 50, 40, 60 and 30 °C:

@@ -263,6 +263,9 @@ void GpsConversion::WriteHeaders() {
   const std::string workerColumns = "\tMeas.Nr. Time&Date         Type    Value  OOR   CORR.-Value";
   if (const size_t at = oorBuffer_.find(workerColumns); at != std::string::npos)
     oorBuffer_.replace(at, workerColumns.size(), "\tMeas.Nr. Time&Date       Type    Value    OOR   CORR.-Value");
+  // The header goes out now: raw data too short for a measurement still leave a whole log.
+  oor_->Write(platform::Utf8ToCp1252(oorBuffer_));
+  oorBuffer_.clear();
 }
 
 void GpsConversion::ConvertTd(const Td& td, long long firstDelay, bool thirty) {
