@@ -19,7 +19,9 @@
 #include "calibration/sensor_definitions.h"
 #include "calibration/pressure_definition.h"
 #include "conversion/conversion_job.h"
+#include "conversion/out_of_range.h"
 #include "core/global_variables.h"
+#include "file_lines.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"
 #include "shell/program_retrieval_shell.h"
@@ -145,6 +147,36 @@ TEST_F(ReconvertTagBirdTest, TheTagsRecordsAndTheValuesItTransmits) {
   // Erased memory has no compressed row.
   EXPECT_EQ(Fields(Values(SequenceFile(".CBT")), 3), (std::vector<std::string>{"230\t29\t101", "0\t22\t101"}));
   EXPECT_EQ(Values(SequenceFile(".DAT")).size(), 3u);
+}
+
+// The tag keeps the pressure counts of its calibration range, 500 to 60000, at register 433
+// (the larger count first). Reconverted with the register image's limits and the correction to
+// the violated limit, a count inside that range passes as it is and one above it takes the
+// range's end: the limits are the tag's own range, not the 12-bit ones of the other recorders.
+TEST_F(ReconvertTagBirdTest, ThePressureLimitsOfTheRegisterImageAreTheTagsOwnRange) {
+  const test::RecorderSetup r{.type = PTHessalNr, .firmware = 20, .serial = 1234};
+  const auto withRange = [](RegisterImage& rid) {
+    TagConstants(rid);
+    for (const auto& [reg, count] : {std::pair{433, 60000}, std::pair{435, 500}}) {
+      rid[std::size_t(reg)] = uint8_t(count & 0xFF);
+      rid[std::size_t(reg + 1)] = uint8_t(count >> 8);
+    }
+  };
+  // Ti 1920, T 3205, L 1000 both; P 20000, then 62000.
+  Connect(r, withRange, {128, 7, 133, 12, 32, 78, 232, 3, 128, 7, 133, 12, 48, 242, 232, 3});
+  window->session().gReconState = 1;
+  window->mainForm()->recorderIni.gOorUor = 2;                     // "RID values"
+  window->mainForm()->oorSettings.gOorDvMode = kOorViolatedLimit;  // "Max/Min DV-limits"
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+
+  // T = -5 + 3205/128 = 20.0390625 °C moves each count by 0.5·(15 - T) = -2.51953125.
+  EXPECT_EQ(Values(SequenceFile(".BPD")), (std::vector<std::string>{"19997\t-3", "61997\t-3"})) << Said();
+  // The depths the user's units ask for, metres of sea water: 19997.48/1024 bar is 194.09 m;
+  // the count above the range takes its end, 60000/1024 bar or 582.35 m.
+  std::vector<std::string> depths;
+  for (const auto& cells : test::DataCells(SequenceFile(".DAT"))) depths.push_back(cells.at(1));
+  EXPECT_EQ(depths, (std::vector<std::string>{"194,09", "582,35"}));
+  EXPECT_EQ(ProgramSession().gOorCountDV, 1);
 }
 
 // A convert section of two samples: depth 22, temperature 230, light 120; depth 15,

@@ -13,6 +13,7 @@
 #include "conversion/decoders/tilt_sample_step.h"
 #include "conversion/temperature_pressure.h"
 #include "conversion/units.h"
+#include "core/range_loaders.h"
 
 namespace velmora {
 namespace {
@@ -41,6 +42,39 @@ TagRecord WordsOf(std::span<const uint8_t> bytes) {
   return r;
 }
 
+// The tag's calibration ranges, each count turned into its value by the tag's own constant set:
+// they fill the limit sets of the register and backup image, as the connect's do, and bound the
+// temperature the pressure correction may be clamped to. The 12-bit defaults would flag every
+// 16-bit count of the tag (and under a correction mode replace it).
+void LoadTagRanges(PassIo& io, const SatelliteTagConstants& sets) {
+  const ConversionRecorder& rec = io.job.recorder;
+  const RangeImages images{rec.rid, rec.rbd, io.job.gUseRbd, rec.typeNr, rec.recVersion};
+  const auto by = [](const IConstantsPtr& set) {
+    return RangeCurve{nullptr, 5, [set](long double count) {
+                        return static_cast<long double>(set->Convert(static_cast<double>(count)));
+                      }};
+  };
+  CalibrationSets& cal = io.ctx.cal;
+  OorSettings& oor = io.ctx.oor;
+  cal.gTempRange =
+      LoadTemperatureRangeEx(images, by(sets.gConstT5), oor.gOorDvTemp, false, io.job.applicationType == 3);
+  cal.gTempRangeMin = cal.gTempRange.Low;
+  cal.gTempRangeMax = cal.gTempRange.High;
+  cal.gPressRange = LoadPressureRangeEx(images, by(sets.gConstP5), oor.gOorDvPress);
+  cal.gTiRange = LoadTiRangeEx(images, by(sets.gConstTi5), oor.gOorDvTi);
+  LoadLightRangeEx(images, by(sets.gConstL5), oor.gOorDvLight);
+  LoadLightRangeEx(images, by(sets.gConstL5Alt), oor.gOorDvLight);
+  // The report tells the limits and sources the pass tested with.
+  OorSettings& applied = io.result.appliedOor;
+  applied.gOorDvTemp = oor.gOorDvTemp;
+  applied.gOorDvPress = oor.gOorDvPress;
+  applied.gOorDvTi = oor.gOorDvTi;
+  applied.gOorDvLight = oor.gOorDvLight;
+  io.result.ranges.temperature = cal.gTempRange.Status;
+  io.result.ranges.pressure = cal.gPressRange.Status;
+  io.result.ranges.innerTemperature = cal.gTiRange.Status;
+}
+
 class SatTagDecoder : public RecordDecoder {
  public:
   bool PassConvertsTemperature() const override { return false; }
@@ -55,6 +89,7 @@ class SatTagDecoder : public RecordDecoder {
     const CheckModel model =
         CheckModelFor(rec.typeNr, rec.recVersion, rec.serialNumber, false, rec.sensorMode, rec.oldFwType5);
     CheckConstantsObjects(sets_, io.ctx.cal, model, source.Selected(), source.Name());
+    LoadTagRanges(io, sets_);
   }
 
   void Decode(PassIo& io) override {
