@@ -15,6 +15,7 @@
 #include "core/recorder_rules.h"
 #include "core/register_operations.h"
 #include "core/sequence_timing.h"
+#include "core/tlc_coefficient.h"
 #include "core/utc.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
@@ -549,6 +550,10 @@ ConversionReportInputs ReportInputsFor(const ConversionJob& job, const Conversio
   in.limits.angle2Source = result.ranges.angle2;
   // The corrections the conversion applied, as the user defined them.
   in.extras.tlcTypeNumber = job.recorder.sensorLevel;
+  // The pasteurisation model's load coefficient as the image in use keeps it: the backup's when
+  // the backup serves, else the recorder's own.
+  in.extras.tlcFromImage =
+      ReadTlcCoefficient(job.gUseRbd ? job.recorder.rbd : job.recorder.rid, in.extras.tlcImageValue);
   in.extras.depthG = job.settings.gDepthG;
   in.extras.pressDriftOn = job.settings.gPressDriftOn;
   in.extras.pressDriftAmount = job.headerCorrections.pressDriftAmount;
