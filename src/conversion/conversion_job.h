@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -67,6 +68,18 @@ struct ConversionRecorder {
 
 // Everything one call of the conversion entry needs: the caller's arguments and the settings
 // in force. Tests build one directly.
+// A compass axis's range as the conversion report tells it.
+struct AxisRange {
+  int32_t min = 0, max = 0, mid = 0;
+};
+
+// The compass ranges the conversion report tells: the user's (U, V, W) and the calibration's.
+struct CompassReportRanges {
+  std::array<AxisRange, 3> user{};            // gUmin, gUmax, gUMid .. gWmin, gWmax, gWMid
+  std::array<AxisRange, 3> calibrationUvw{};  // gCalUMin, gCalUMax, gCalUCenter ..
+  std::array<AxisRange, 2> calibrationXy{};   // gCalXMin, gCalXMax, gCalXMid ..
+};
+
 struct ConversionJob {
   // Model 2 converted in the pasteurisation edition.
   bool IsPuVariant() const { return applicationType == 2 && HasPasteurisationVariant(recorder.typeNr); }
@@ -87,6 +100,7 @@ struct ConversionJob {
   TiltConversionSettings tilt;
   CompassConversionSettings compass;
   TUnitsPR gUnitsPR{e4Points, 1};  // compass points and angle decimals
+  CompassReportRanges compassRanges;
   TUnitsLC gUnitsLC;
   TSettingsOffset gOffsetLC;
   OorSettings oor;

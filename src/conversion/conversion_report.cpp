@@ -15,6 +15,7 @@
 #include "core/recorder_rules.h"
 #include "core/register_operations.h"
 #include "core/sequence_timing.h"
+#include "core/tlc_coefficient.h"
 #include "core/utc.h"
 #include "core/number_text.h"
 #include "core/per_model_tables.h"
@@ -238,6 +239,8 @@ class ReportWriter {
       Line("\tConductivity numb. of decimals : ", Plain(s_.gUnitsS.FConDecimals));
       if (x.salNoTempCorr) Line("\tSalinity circuit temp. corr.   : Disabled");
     }
+    Angles();
+    Compass();
     FileFormats();
     References();
     Line("");
@@ -316,6 +319,76 @@ class ReportWriter {
         x.tlcFromImage) {
       Line("\tTLC (Temp. Load Correction)    : Enabled");
       Line(in_.limits.useRbd ? "\tRBD TLC definition  : " : "\tRID TLC definition  : ", General(x.tlcImageValue));
+    }
+  }
+
+  void Angles() {
+    const ReportAngles& a = in_.angles;
+    const int t = Type();
+    if (IsQbxTiltModel(t) || IsActivityModel(t)) {
+      Line("\tAngle unit: deg.(°)");
+      Line("\tAngle numb. of decimals :\t", Plain(a.angleDecimals));
+      if (a.tiltAdjust) {
+        Line("\tX-angle offset adjusted (°) : ", Fix(5, 3, a.xAdjust));
+        Line("\tY-angle offset adjusted (°) : ", Fix(5, 3, a.yAdjust));
+        Line("\tZ-angle offset adjusted (°) : ", Fix(5, 3, a.zAdjust));
+      } else {
+        Line("\tNo Angle offset adjustment");
+      }
+    }
+    if (IsPitchRollModel(t)) {
+      Line("\tAngle unit: deg.(°)");
+      Line("\tAngle numb. of decimals :\t", Plain(a.prDecimals));
+      if (a.twoDAdjust) {
+        Line("\tPitch-angle offset adjusted (°) : ", Fix(5, 3, a.xAdjust));
+        Line("\tRoll-angle offset adjusted (°)  : ", Fix(5, 3, a.yAdjust));
+      } else {
+        Line("\tNo Angle offset adjustment");
+      }
+    }
+    if (t == QbxMagneticNr) Line(a.swapXZ ? "\tX-Z swapping: true" : "\tX-Z swapping: false");
+  }
+
+  // Minimum, maximum and mid-point of a compass axis, each in four characters.
+  void AxisLine(std::string_view label, const AxisRange& r) {
+    Line(label, IntToStrWidth(4, r.min) + " - " + IntToStrWidth(4, r.max) + " / " + IntToStrWidth(4, r.mid));
+  }
+
+  void Compass() {
+    const ReportAngles& a = in_.angles;
+    const int t = Type();
+    const bool twoAxisCompass = IsTwoAxisModel(t) && IsCompassModel(t);
+    if (!twoAxisCompass && !IsQbxTiltModel(t)) return;
+    Line("\tCompass Heading unit           : deg.(°)");
+    Line("\tHeading numb. of decimals      :\t", Plain(a.prDecimals));
+    if (a.magneticAdjust)
+      Line("\tCompass declination adjusted(°): ", Fix(3, 0, a.magneticAdjustValue));
+    else
+      Line("\tNo declination adjustment      :");
+    const bool magnetometer = IsMagnetometerModel(t);
+    if (magnetometer && a.magOption2) Line("\tLast heading used if tilt > 45°");
+    if (magnetometer && a.magOption3) Line("\tLast heading used if gVector <>g+-20%");
+    const CompassReportRanges& r = a.ranges;
+    if (a.newOrigin) {
+      if (twoAxisCompass) {
+        Line("\tNew (X,Y) decimal limits used:");
+        AxisLine("\tX:      Min - Max / Midrange      : ", r.user[0]);
+        AxisLine("\tY:      Min - Max / Midrange      : ", r.user[1]);
+      } else {
+        AxisLine("\tU:      Min - Max / Midrange      : ", r.user[0]);
+        AxisLine("\tV:      Min - Max / Midrange      : ", r.user[1]);
+      }
+      if (magnetometer) AxisLine("\tW:      Min - Max / Midrange      : ", r.user[2]);
+    } else if (twoAxisCompass) {
+      Line("\t(X,Y) decimal limits used:");
+      AxisLine("\tX:      Min - Max / Midrange      : ", r.calibrationXy[0]);
+      AxisLine("\tY:      Min - Max / Midrange      : ", r.calibrationXy[1]);
+    } else {
+      Line(IsMagneticFieldModel(t) && !magnetometer ? "\t(U,V) decimal limits used:"
+                                                    : "\t(U,V,W) decimal limits used:");
+      AxisLine("\tU:      Min - Max / Midrange      : ", r.calibrationUvw[0]);
+      AxisLine("\tV:      Min - Max / Midrange      : ", r.calibrationUvw[1]);
+      if (magnetometer) AxisLine("\tW:      Min - Max / Midrange    : ", r.calibrationUvw[2]);
     }
   }
 
@@ -549,6 +622,10 @@ ConversionReportInputs ReportInputsFor(const ConversionJob& job, const Conversio
   in.limits.angle2Source = result.ranges.angle2;
   // The corrections the conversion applied, as the user defined them.
   in.extras.tlcTypeNumber = job.recorder.sensorLevel;
+  // The pasteurisation model's load coefficient as the image in use keeps it: the backup's when
+  // the backup serves, else the recorder's own.
+  in.extras.tlcFromImage =
+      ReadTlcCoefficient(job.gUseRbd ? job.recorder.rbd : job.recorder.rid, in.extras.tlcImageValue);
   in.extras.depthG = job.settings.gDepthG;
   in.extras.pressDriftOn = job.settings.gPressDriftOn;
   in.extras.pressDriftAmount = job.headerCorrections.pressDriftAmount;
@@ -567,6 +644,21 @@ ConversionReportInputs ReportInputsFor(const ConversionJob& job, const Conversio
   in.extras.maxCo2Text = result.gMaxCo2Text;
   in.extras.puDecimals = static_cast<uint8_t>(job.gUnitsPu.FDecimalsPu);
   in.extras.co2Decimals = static_cast<uint8_t>(job.gUnitsPu.FDecimalsCo2);
+  ReportAngles& a = in.angles;
+  a.angleDecimals = job.settings.gUnitsA;
+  a.prDecimals = job.gUnitsPR.FDecimals;
+  a.tiltAdjust = job.tilt.gTiltAdjust;
+  a.twoDAdjust = job.tilt.g2DAdjust;
+  a.xAdjust = job.tilt.gXAdjust;
+  a.yAdjust = job.tilt.gYAdjust;
+  a.zAdjust = job.tilt.gZAdjust;
+  a.swapXZ = job.gSwapXZ;
+  a.magneticAdjust = job.compass.gMagneticAdjust;
+  a.magneticAdjustValue = job.compass.gMagneticAdjustValue;
+  a.magOption2 = job.compass.gMagOption2;
+  a.magOption3 = job.compass.gMagOption3;
+  a.newOrigin = job.compass.gMagneticNOrigo;
+  a.ranges = job.compassRanges;
   in.result = &result;
   return in;
 }

@@ -68,6 +68,20 @@ struct ReportExtras {
   int lastReconStartNr = 0, lastReconEndNr = 0;
 };
 
+// The angle and compass settings the conversion applied.
+struct ReportAngles {
+  int32_t angleDecimals = 0;  // gUnitsA: the tilt and activity types
+  int32_t prDecimals = 1;     // gUnitsPR.FDecimals: pitch and roll, compass heading
+  bool tiltAdjust = false, twoDAdjust = false;
+  long double xAdjust = 0, yAdjust = 0, zAdjust = 0;  // degrees
+  bool swapXZ = false;
+  bool magneticAdjust = false;
+  long double magneticAdjustValue = 0;  // degrees
+  bool magOption2 = false, magOption3 = false;
+  bool newOrigin = false;  // gMagneticNOrigo: the user's compass ranges
+  CompassReportRanges ranges;
+};
+
 struct ConversionReportInputs {
   std::string fileName;
   bool isReconversion = false;
@@ -86,6 +100,7 @@ struct ConversionReportInputs {
   FormatSettings systemFormat;  // for the general number format
   ReportLimits limits;
   ReportExtras extras;
+  ReportAngles angles;
   const ConversionResult* result = nullptr;  // counters, durations, statistics, titles
 };
 

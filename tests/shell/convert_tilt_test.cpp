@@ -333,6 +333,38 @@ TEST_F(ConvertTiltTest, TheMagnetometersTemperatureCorrectionTakesTheLimitTemper
   EXPECT_NE(report.find("\tNumber of Limit Temp. Corrections: 4\r\n"), std::string::npos) << report;
 }
 
+// The report of a magnetic recorder's reconversion tells its angles and its compass: the angle
+// and heading decimals of the type's formats (none), no offset or declination adjustment, no X-Z
+// swapping, and the magnetometer ranges of the recorder's calibration (19998..20002 on every
+// axis, midpoint 20000), the W line two blanks shorter before its colon.
+TEST_F(ConvertTiltTest, TheReportTellsTheMagneticRecordersAnglesAndCompassRanges) {
+  const test::RecorderSetup r{.type = QbxMagneticNr, .firmware = 4, .serial = 163};
+  const auto ranges = [](RegisterImage& rid) {
+    for (int axis = 0; axis < 3; ++axis) {  // each axis's words maximum first
+      rid.setWordAt(static_cast<std::size_t>(344 + 4 * axis), 20002);
+      rid.setWordAt(static_cast<std::size_t>(346 + 4 * axis), 19998);
+    }
+  };
+  const std::vector<int> raw{220, 232, 53, 208, 7, 208, 7, 196, 9, 0x20, 0x4E, 0x20, 0x4E, 0x20, 0x4E};
+  const std::string said = Reconvert(r, raw, nullptr, ranges);
+  std::ifstream cit(SequenceFile(".CIT"), std::ios::binary);
+  const std::string report{std::istreambuf_iterator<char>(cit), {}};
+  const std::string block =
+      "\tAngle unit: deg.(\xB0)\r\n"
+      "\tAngle numb. of decimals :\t0\r\n"
+      "\tNo Angle offset adjustment\r\n"
+      "\tX-Z swapping: false\r\n"
+      "\tCompass Heading unit           : deg.(\xB0)\r\n"
+      "\tHeading numb. of decimals      :\t0\r\n"
+      "\tNo declination adjustment      :\r\n"
+      "\t(U,V,W) decimal limits used:\r\n"
+      "\tU:      Min - Max / Midrange      : 19998 - 20002 / 20000\r\n"
+      "\tV:      Min - Max / Midrange      : 19998 - 20002 / 20000\r\n"
+      "\tW:      Min - Max / Midrange    : 19998 - 20002 / 20000\r\n"
+      "\tDecimal point                  : ";
+  EXPECT_NE(report.find(block), std::string::npos) << said << report;
+}
+
 // A Tarvik compass whose middle heading is a spike: reconverted with the heading's spike
 // correction on, the spike becomes the line between its neighbours and its compass point
 // follows the corrected heading. The compass blocks carry the headings 200.0°, 300.0° and

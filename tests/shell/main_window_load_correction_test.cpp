@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,12 +61,13 @@ class LoadCorrectionTest : public ::testing::Test, protected test::ConnectingMai
   }
 
   // The recorder keeps kRidCoefficient; its backup in the RBD folder keeps `backup`.
-  void StartRecorderWithBackup(const Coefficient& backup) {
-    RegisterImage rid = test::RidFor(setup);
+  void StartRecorderWithBackup(const Coefficient& backup) { StartRecorderWithBackup(backup, setup); }
+  void StartRecorderWithBackup(const Coefficient& backup, const test::RecorderSetup& recorderSetup) {
+    RegisterImage rid = test::RidFor(recorderSetup);
     Put(rid, kRidCoefficient);
-    test::SealSettings(rid, setup);
-    ConnectingMainWindow::StartRecorder(setup, rid, test::RamFor(setup));
-    RegisterImage rbd = test::RidFor(setup);
+    test::SealSettings(rid, recorderSetup);
+    ConnectingMainWindow::StartRecorder(recorderSetup, rid, test::RamFor(recorderSetup));
+    RegisterImage rbd = test::RidFor(recorderSetup);
     Put(rbd, backup);
     const auto bytes = test::Bytes(rbd);
     const std::filesystem::path file = window->mainForm()->RBDPath / "M1234.RBD";
@@ -115,7 +117,25 @@ class LoadCorrectionTest : public ::testing::Test, protected test::ConnectingMai
     EXPECT_TRUE(offered);
   }
 
+  // After the connect, two measurements as the raw data of a retrieval; then File > Reconvert
+  // Data > Current. The lines of its report from the load correction on.
+  std::vector<std::string> ReconversionTlcLines() {
+    const std::filesystem::path data = std::filesystem::path(window->mainForm()->DataFileName);
+    std::filesystem::create_directories(data.parent_path());
+    {
+      std::ofstream dad(std::filesystem::path(data).replace_extension(".DAD"), std::ios::binary);
+      for (int value : {0xD0, 0xE8, 0x37, 0xD0, 0xE8, 0x37}) dad << value << "\r\n";
+    }
+    window->action(MenuId::FileReconvertCurrent)->trigger();
+    const auto lines = test::FileLines(std::filesystem::path(data).replace_extension(".CIT"));
+    if (lines.empty()) return {"no report: " + Said()};
+    const auto at = std::find(lines.begin(), lines.end(), "\tTLC (Temp. Load Correction)    : Enabled");
+    return at == lines.end() ? std::vector<std::string>{} : std::vector<std::string>(at, at + 2);
+  }
+
   const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 21, .serial = 1234, .pssm = 2};
+  const test::RecorderSetup calibrated{
+      .type = QBXVessaNr, .firmware = 21, .serial = 1234, .pssm = 2, .calibrated = true};
 };
 
 TEST_F(LoadCorrectionTest, TheBackupsCoefficientIsReportedAndGoesIntoTheNewSettings) {
@@ -131,6 +151,24 @@ TEST_F(LoadCorrectionTest, ABackupWithoutACoefficientLeavesTheRecordersOwn) {
   Connect();
   EXPECT_TRUE(TlcLines().empty()) << "the backup is the report's source and holds none";
   EXPECT_EQ(StartAndReadRegisters24To29(), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x3C, 0, 0}));
+}
+
+// The report of a conversion tells the coefficient of the image in use, as the connect's
+// report does; a backup without one leaves the report silent.
+TEST_F(LoadCorrectionTest, TheConversionReportTellsTheCoefficientOfTheImageInUse) {
+  const struct {
+    Coefficient backup;
+    std::vector<std::string> lines;
+  } kCases[] = {
+      {kRbdCoefficient, {"\tTLC (Temp. Load Correction)    : Enabled", "\tRBD TLC definition  : 0.00390625"}},
+      {{0, 0, 0, 0}, {}},
+  };
+  for (const auto& c : kCases) {
+    StartRecorderWithBackup(c.backup, calibrated);
+    Connect();
+    EXPECT_EQ(ReconversionTlcLines(), c.lines) << Said();
+    window->action(MenuId::RecorderDisconnect)->trigger();
+  }
 }
 
 TEST_F(LoadCorrectionTest, SwitchedOffInThePressureDefinitionTheStartClearsTheRegistersAndTheReportIsSilent) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,17 @@ TEST_F(RetrieveTwoAxisTest, TheRetrievalAppliesTheAngleOffsetsChosenForIt) {
   EXPECT_NEAR(angles[0].second, 27.0, 0.051);
   EXPECT_NEAR(angles[1].first, 2.0, 0.051);
   EXPECT_NEAR(angles[1].second, -3.0, 0.051);
+
+  // The report tells the offsets with three decimals, after the type's angle decimals (none).
+  std::ifstream cit(SequenceFile(".CIT"), std::ios::binary);
+  std::string report{std::istreambuf_iterator<char>(cit), {}};
+  std::replace(report.begin(), report.end(), ',', '.');
+  EXPECT_NE(report.find("\tAngle unit: deg.(\xB0)\r\n"
+                        "\tAngle numb. of decimals :\t0\r\n"
+                        "\tPitch-angle offset adjusted (\xB0) : 2.000\r\n"
+                        "\tRoll-angle offset adjusted (\xB0)  : -3.000\r\n"),
+            std::string::npos)
+      << report;
 }
 
 // Pitch and roll offsets of 2° and a range whose X midpoint is the first row's pitch count (2548),
