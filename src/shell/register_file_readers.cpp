@@ -45,6 +45,9 @@ bool* OldLayoutFlag(OldRegisterLayout layout, RecorderSession& session) {
   return nullptr;
 }
 
+constexpr std::array<OldRegisterLayout, 4> kOldLayouts = {OldRegisterLayout::Gt, OldRegisterLayout::Ctd,
+                                                          OldRegisterLayout::Magnetic, OldRegisterLayout::Heart};
+
 std::optional<OldLayout> OldLayoutOf(TLoggerType type, RecorderSession& session) {
   const OldRegisterLayout layout = OldRegisterLayoutOf(type);
   if (layout == OldRegisterLayout::None) return std::nullopt;
@@ -70,6 +73,15 @@ bool ReadRegisterFile(const std::filesystem::path& file, TLoggerType type, Regis
       *old->flag = true;
   }
   return true;
+}
+
+KeepBackupImage::KeepBackupImage(RecorderSession& session) : session_(session), image_(session.gRbdImage) {
+  for (std::size_t i = 0; i < kOldLayouts.size(); ++i) layoutFlags_[i] = *OldLayoutFlag(kOldLayouts[i], session_);
+}
+
+KeepBackupImage::~KeepBackupImage() {
+  session_.gRbdImage = image_;
+  for (std::size_t i = 0; i < kOldLayouts.size(); ++i) *OldLayoutFlag(kOldLayouts[i], session_) = layoutFlags_[i];
 }
 
 std::optional<TDateTime> FileModificationTime(const std::filesystem::path& file) {

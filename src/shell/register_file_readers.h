@@ -27,6 +27,22 @@ struct RamDumpState {
 bool ReadRegisterFile(const std::filesystem::path& file, TLoggerType type, RegisterImage& image,
                       RecorderSession& session = ProgramSession());
 
+// The session's backup image and older-layout flags as they stand, put back when the keeper
+// ends: a backup file read for a moment (to write it into a recorder) leaves the recorder the
+// session holds converting as before.
+class KeepBackupImage {
+ public:
+  explicit KeepBackupImage(RecorderSession& session);
+  ~KeepBackupImage();
+  KeepBackupImage(const KeepBackupImage&) = delete;
+  KeepBackupImage& operator=(const KeepBackupImage&) = delete;
+
+ private:
+  RecorderSession& session_;
+  RegisterImage image_;
+  std::array<bool, 4> layoutFlags_{};
+};
+
 // The file's modification time, local time, as a date-time value.
 std::optional<TDateTime> FileModificationTime(const std::filesystem::path& file);
 

@@ -23,6 +23,7 @@
 #include "core/recorder_families.h"
 #include "modal_answer.h"
 #include "file_lines.h"
+#include "link/recorder_files.h"
 #include "retrieving_main_window.h"
 #include "shell/program_retrieval_shell.h"
 #include "shell/ui/main_window.h"
@@ -568,6 +569,64 @@ TEST_F(RetrieveCtdTest, TemperatureCorrectedConductivityCountsAreTestedAndConver
   for (const auto& w : Golden(golden, "BCD")) bcd.push_back(w[1] + "\t" + w[2]);
   EXPECT_EQ(Values(SequenceFile(".BCD")), bcd);
   ExpectGoldenOorLines(golden);
+}
+
+// A QBX CTD whose register image lost its temperature range takes it from its backup file (the
+// connection loads it). File > Recorder Backup with another backup of the recorder, whose
+// temperature range is narrower, refused at "Ready to restore backup file to recorder?": File >
+// Reconvert Data > Current then converts with the recorder's own backup again, the limits and
+// the values of the retrieval.
+TEST_F(RetrieveCtdTest, ABackupRestoreRefusedAtItsQuestionLeavesTheRecordersOwnBackupForTheReconversion) {
+  const fs::path golden = fs::path(VELMORA_TEST_DATA) / "retrieve" / "model5_oor" / "expected.txt";
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 8, .serial = 502};
+  const auto calibrate = [](RegisterImage& rid) {
+    PutConstants(rid, 140, {-5.0L, 0.01L, 0, 0, 0, 0});
+    PutConstants(rid, 200, {0, 0.001L, 0, 0, 0, 0});
+    PutConstants(rid, 260, {0, 0, 0, 0, 0, 0});
+    PutConstants(rid, 320, {0, 0.02L, 0, 0, 0, 0});
+    PutConstants(rid, 380, {2500, 0, 0, 0, 0, 0});
+    PutPackedRange(rid, gTypeTable[QBXCTDNr].PMMBVA, 100, 4000);
+    PutPackedRange(rid, 446, 120, 3980);
+  };
+  const std::string name = TCurrentLogger::GetRecorderLetterAndSerial(r.type, r.serial);
+  const auto writeBackup = [&](const std::string& file, uint16_t low, uint16_t high) {
+    RegisterImage image = test::RidFor(r);
+    calibrate(image);
+    PutPackedRange(image, gTypeTable[QBXCTDNr].TMMBVA, low, high);
+    const auto bytes = test::Bytes(image);
+    const fs::path path = window->mainForm()->RBDPath / file;
+    fs::create_directories(path.parent_path());
+    EXPECT_TRUE(WriteRegisterFile(path, std::span<const uint8_t>(bytes).first(gTypeTable[r.type].MaxInd)));
+    return path;
+  };
+  writeBackup(name + ".RBD", 200, 3900);
+  const fs::path other = writeBackup(name + " SPARE.RBD", 1000, 1010);
+  StartRecorder(r, GoldenMemory(golden), calibrate);
+  ConnectAndRetrieve();
+  const auto temperatureLimits = [this] {
+    std::vector<std::string> lines;
+    for (const std::string& line : test::FileLines(SequenceFile(".CIT")))
+      if (line.find("Temperature Calibration limits") != std::string::npos) lines.push_back(line);
+    return lines;
+  };
+  const std::vector<std::string> retrievedLimits = temperatureLimits();
+  ASSERT_EQ(retrievedLimits.size(), 1u);
+  ASSERT_NE(retrievedLimits[0].find("200 - 3900"), std::string::npos) << retrievedLimits[0];
+  const std::vector<std::string> retrieved = Values(SequenceFile(".DAT"));
+
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    return other.string();
+  };
+  asked.clear();
+  answer = 2;  // Cancel
+  window->action(MenuId::FileRecorderBackup)->trigger();
+  answer = kIdOk;
+  ASSERT_EQ(asked, std::vector<std::string>{"Ready to restore backup file to recorder?\r\rRecorder name: " +
+                                            other.filename().string()});
+
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_EQ(temperatureLimits(), retrievedLimits);
+  EXPECT_EQ(Values(SequenceFile(".DAT")), retrieved);
 }
 
 // Settings > OOR Correction with the last good value for engineering values, then File >

@@ -34,6 +34,7 @@
 #include "setup/ui/start_time_choosers.h"
 #include "shell/connect_estimate.h"
 #include "shell/group_steps.h"
+#include "shell/register_file_readers.h"
 #include "shell/restart_action.h"
 #include "shell/start_actions.h"
 #include "shell/ui/busy_scope.h"
@@ -341,6 +342,9 @@ bool MainWindow::RestoreBackupFromFile(const std::string& file) {
   const std::string name = UpperStartName(path.filename().string());
   const std::string letter = NamesFilesWithV(type) ? std::string("V") : std::string(gTypeTable[type].Letter);
   const unsigned warning = kMbOk | kMbIconWarning | kMbSetForeground;
+  // The backup is read into the session's backup image only for the restore: afterwards, also
+  // when the user says no, the window's recorder converts with its own backup and layout again.
+  const KeepBackupImage keptBackup(session_);
   if (name.find(letter) == std::string::npos) {
     ask_("RBD File Error", "The selected file is not the right recorder type!\rPlease try again", warning);
     return false;
