@@ -51,6 +51,15 @@ long double HalfPowerDerivative(const std::array<long double, 6>& coefficients, 
 
 const std::string kDashLine(79, '-');
 
+// The number after a label; whatever follows it on the line (a unit, a remark) is not read.
+std::string_view FirstWord(std::string_view text) {
+  const auto blank = [](char ch) { return ch == ' ' || ch == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  std::size_t end = 0;
+  while (end < text.size() && !blank(text[end])) ++end;
+  return text.substr(0, end);
+}
+
 }  // namespace
 
 void ReadReferenceTemperatures(const std::filesystem::path& file, ReferenceTemperatures& temperatures) {
@@ -62,7 +71,7 @@ void ReadReferenceTemperatures(const std::filesystem::path& file, ReferenceTempe
     long double* targets[] = {&temperatures.t1, &temperatures.second, &temperatures.t2};
     for (long double* target : targets) {
       if (!ReadTextLine(in, line)) throw std::out_of_range("Read beyond end of file " + file.string());
-      *target = ParseNumber(line.size() > 28 ? std::string_view(line).substr(28) : std::string_view());
+      *target = ParseNumber(FirstWord(line.size() > 28 ? std::string_view(line).substr(28) : std::string_view()));
     }
   }
 }

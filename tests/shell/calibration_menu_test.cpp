@@ -135,6 +135,47 @@ TEST_F(CalibrationMenuTest, NewBackupImagesSayWhichRecorderWasLeftOut) {
   ExpectSameFile("RBD_New/M1234.RBD");
 }
 
+// A conductivity batch of one QBX CTD: three points of three samples, reference readings of
+// twice the conductivity ratio taken at 20.5 °C and the recorder at 18.25 °C, both written with
+// their unit after the number.
+class ConductivityBatchTest : public CalibrationMenuTest {
+ protected:
+  void SetUp() override {
+    CalibrationMenuTest::SetUp();
+    window->mainForm()->SelectRecorderType(QBXCTDNr, false);
+    fs::create_directories(cond);
+    std::ofstream(cond / "C.SSM", std::ios::binary) << "   A1  05000042\r\n";
+    std::ofstream(cond / "05000042.SCD", std::ios::binary)
+        << "3 3\r\n1 1 0.52 9000\r\n1 2 0.52 9010\r\n1 3 0.52 9400\r\n2 1 1.21 17000\r\n2 2 1.21 17004\r\n"
+           "2 3 1.21 17002\r\n3 1 2.03 29500\r\n3 2 2.03 29510\r\n3 3 2.03 29490\r\n";
+    const std::string dashes(79, '-');
+    const auto labelled = [](std::string label, const char* value) {
+      label.resize(28, ' ');
+      return label + value + "\r\n";
+    };
+    std::ofstream(cond / "05000042.SCS", std::ios::binary)
+        << "Bath log\r\n" + dashes + "\r\nTemperatures\r\n" + labelled("Bath temperature", "20.5 C") +
+               labelled("Bath salinity", "35 PSU") + labelled("Recorder temperature", "18.25 C");
+    std::ofstream(cond / "05000042.S11", std::ios::binary) << std::string(120, '\0');
+    window->chooseOpenFiles = [this](const QString&, const QString&, const QString&) {
+      return QStringList{QString::fromStdString((cond / "C.SSM").string())};
+    };
+  }
+  fs::path cond = dir / "cond";
+};
+
+TEST_F(ConductivityBatchTest, TheReferenceTemperaturesAreReadWithTheirUnitAfterThem) {
+  Trigger(MenuId::ProductionConductivityOptimization);
+  EXPECT_TRUE(asked.empty()) << asked.front();
+  // Reduced counts 9005 (9400 lies beyond one deviation), 17002 and 29500; PSS-78 at 20.5 °C
+  // gives the salinities, and their conductivities at 18.25 °C are 11.983434, 27.902082 and
+  // 46.838172 mS/cm (worked out apart from the program).
+  EXPECT_EQ(ReadAll(cond / "05000042.SCO"),
+            "11.98343\t9005.00000\t\r\n27.90208\t17002.00000\t\r\n46.83817\t29500.00000\t\r\n");
+  EXPECT_TRUE(fs::exists(cond / "05000042.SCK"));
+  EXPECT_TRUE(fs::exists(cond / "C.LS1"));
+}
+
 TEST_F(CalibrationMenuTest, AnUnreadableInputEndsTheRunsWithItsMessage) {
   fs::remove(batch / "61000012.HCC");
   Trigger(MenuId::ProductionConductivityOptimization);
