@@ -1,5 +1,6 @@
 #include "calibration/accuracy_table.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -30,7 +31,11 @@ std::string& TLAP::Column(int index) {
 const std::string& TLAP::Column(int index) const { return const_cast<TLAP*>(this)->Column(index); }
 
 void TLAP::Accuracy(double value) { Column(5) = FormatFixed(value, 0); }
-void TLAP::Reference(double value) { Column(6) = FormatFixed(value, 1); }
+void TLAP::Reference(double value, char decimalSeparator) {
+  std::string text = FormatFixed(value, 1);
+  std::replace(text.begin(), text.end(), '.', decimalSeparator);
+  Column(6) = std::move(text);
+}
 
 void TLAP::AccuracyAvg(double value, int degree) {
   // In a row one column shorter (the LAS layout) column 7 holds c0; the coefficient wins.

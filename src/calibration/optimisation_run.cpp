@@ -96,7 +96,7 @@ void UpdateAccuracyRow(RunContext& run, const TCalibration& entry, const THC& c,
   }
   row->HC(c, degree);
   row->Accuracy(double(largest * 1000));
-  row->Reference(double(reference));
+  row->Reference(double(reference), run.options.systemDecimalSeparator);
   row->AccuracyAvg(double(mean * 1000), degree);
 }
 

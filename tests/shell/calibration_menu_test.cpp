@@ -6,11 +6,15 @@
 #include <QMdiArea>
 #include <QMenu>
 
+#include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "core/current_logger.h"
+#include "core/format_settings.h"
 #include "core/model_table.h"
+#include "core/string_split.h"
 #include "data/ui/tabular_forms.h"
 #include "main_window_fixture.h"
 #include "shell/ui/main_window.h"
@@ -174,6 +178,37 @@ TEST_F(ConductivityBatchTest, TheReferenceTemperaturesAreReadWithTheirUnitAfterT
             "11.98343\t9005.00000\t\r\n27.90208\t17002.00000\t\r\n46.83817\t29500.00000\t\r\n");
   EXPECT_TRUE(fs::exists(cond / "05000042.SCK"));
   EXPECT_TRUE(fs::exists(cond / "C.LS1"));
+}
+
+// A desktop in a German locale (compiled into the test's own folder; skipped where the system
+// has no locale sources): the accuracy table's reference figure takes the decimal comma, the
+// coefficients keep the decimal point.
+TEST_F(ConductivityBatchTest, TheAccuracyTableWritesItsFiguresInTheSystemsNumberFormat) {
+  const test::TempDir locales;
+  const std::string compile =
+      "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+  if (std::system(compile.c_str()) != 0 || !fs::exists(locales / "de_DE.UTF-8" / "LC_NUMERIC"))
+    GTEST_SKIP() << "no German locale can be made here";
+  struct Environment {
+    explicit Environment(const fs::path& path) {
+      setenv("LOCPATH", path.c_str(), 1);
+      setenv("LC_ALL", "de_DE.UTF-8", 1);
+    }
+    ~Environment() {
+      unsetenv("LC_ALL");
+      unsetenv("LOCPATH");
+    }
+  } german(locales.path());
+  ASSERT_EQ(FormatSettings::FromUserLocale().decimalSeparator, ',') << "the compiled locale is in use";
+
+  Trigger(MenuId::ProductionConductivityOptimization);
+  EXPECT_TRUE(asked.empty()) << asked.front();
+  const std::string table = ReadAll(cond / "C.LS1");
+  const std::vector<std::string> row = SplitByChar(table.substr(0, table.find("\r\n")), '\t');
+  ASSERT_EQ(row.size(), 15u) << table;
+  EXPECT_TRUE(std::regex_match(row[6], std::regex("[0-9]+,[0-9]"))) << row[6];
+  for (std::size_t c = 7; c < row.size(); ++c)
+    EXPECT_TRUE(std::regex_match(row[c], std::regex("-?[0-9]\\.[0-9]{14}E[-+][0-9]{4}"))) << c << ": " << row[c];
 }
 
 TEST_F(CalibrationMenuTest, AnUnreadableInputEndsTheRunsWithItsMessage) {
