@@ -62,11 +62,13 @@ std::string_view FirstWord(std::string_view text) {
 
 }  // namespace
 
-void ReadReferenceTemperatures(const std::filesystem::path& file, ReferenceTemperatures& temperatures) {
+bool ReadReferenceTemperatures(const std::filesystem::path& file, ReferenceTemperatures& temperatures) {
   std::ifstream in = OpenTextInput(file);
   std::string line;
+  bool found = false;
   while (ReadTextLine(in, line)) {
     if (line != kDashLine) continue;
+    found = true;
     ReadTextLine(in, line);  // the heading under the dashes
     long double* targets[] = {&temperatures.t1, &temperatures.second, &temperatures.t2};
     for (long double* target : targets) {
@@ -74,6 +76,7 @@ void ReadReferenceTemperatures(const std::filesystem::path& file, ReferenceTempe
       *target = ParseNumber(FirstWord(line.size() > 28 ? std::string_view(line).substr(28) : std::string_view()));
     }
   }
+  return found;
 }
 
 long double SalinityFromReading(long double reading, long double t) {

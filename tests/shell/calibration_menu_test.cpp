@@ -180,6 +180,15 @@ TEST_F(ConductivityBatchTest, TheReferenceTemperaturesAreReadWithTheirUnitAfterT
   EXPECT_TRUE(fs::exists(cond / "C.LS1"));
 }
 
+TEST_F(ConductivityBatchTest, AReferenceTemperatureFileWithoutItsTemperaturesEndsTheRuns) {
+  std::ofstream(cond / "05000042.SCS", std::ios::binary | std::ios::trunc) << "Bath log\r\nno readings today\r\n";
+  Trigger(MenuId::ProductionConductivityOptimization);
+  EXPECT_EQ(asked, std::vector<std::string>{"No reference temperatures in " + (cond / "05000042.SCS").string()});
+  EXPECT_TRUE(fs::exists(cond / "05000042.SCA")) << "files already written stay";
+  EXPECT_FALSE(fs::exists(cond / "05000042.SCO")) << "no conductivities at a temperature nobody gave";
+  EXPECT_FALSE(fs::exists(cond / "05000042.SCK"));
+}
+
 // A desktop in a German locale (compiled into the test's own folder; skipped where the system
 // has no locale sources): the accuracy table's reference figure takes the decimal comma, the
 // coefficients keep the decimal point.
