@@ -38,9 +38,10 @@ void TLAP::Reference(double value, char decimalSeparator) {
 }
 
 void TLAP::AccuracyAvg(double value, int degree) {
+  std::string& column = Column(7);  // a row too short for it is refused, not written half filled
   // In a row one column shorter (the LAS layout) column 7 holds c0; the coefficient wins.
   if (FirstCoefficientColumn(degree) <= 7) return;
-  Column(7) = FormatFixed(value, 0);
+  column = FormatFixed(value, 0);
 }
 
 void TLAP::HC(const THC& coefficients, int degree) {

@@ -139,6 +139,17 @@ TEST_F(CalibrationMenuTest, NewBackupImagesSayWhichRecorderWasLeftOut) {
   ExpectSameFile("RBD_New/M1234.RBD");
 }
 
+// With a QBX CTD chosen the runs keep the LAS table. A row of seven columns has no room for
+// the accuracy figures: the run stops there rather than write c0 over the row's serial.
+TEST_F(CalibrationMenuTest, AnAccuracyRowTooShortForItsFiguresEndsTheRuns) {
+  window->mainForm()->SelectRecorderType(QBXCTDNr, false);
+  std::ofstream(batch / "BATCH.LAS", std::ios::binary) << "M1234\ta\tb\tc\td\te\tf\r\n";
+  Trigger(MenuId::ProductionConductivityOptimization);
+  EXPECT_EQ(asked, std::vector<std::string>{"Accuracy table column 7 outside 0..6"});
+  EXPECT_FALSE(fs::exists(batch / "BATCH.LS1"));
+  EXPECT_EQ(ReadAll(batch / "BATCH.LAS"), "M1234\ta\tb\tc\td\te\tf\r\n");
+}
+
 // A conductivity batch of one QBX CTD: three points of three samples, reference readings of
 // twice the conductivity ratio taken at 20.5 °C and the recorder at 18.25 °C, both written with
 // their unit after the number.
