@@ -1,5 +1,6 @@
 #include "calibration/accuracy_table.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -30,12 +31,17 @@ std::string& TLAP::Column(int index) {
 const std::string& TLAP::Column(int index) const { return const_cast<TLAP*>(this)->Column(index); }
 
 void TLAP::Accuracy(double value) { Column(5) = FormatFixed(value, 0); }
-void TLAP::Reference(double value) { Column(6) = FormatFixed(value, 1); }
+void TLAP::Reference(double value, char decimalSeparator) {
+  std::string text = FormatFixed(value, 1);
+  std::replace(text.begin(), text.end(), '.', decimalSeparator);
+  Column(6) = std::move(text);
+}
 
 void TLAP::AccuracyAvg(double value, int degree) {
+  std::string& column = Column(7);  // a row too short for it is refused, not written half filled
   // In a row one column shorter (the LAS layout) column 7 holds c0; the coefficient wins.
   if (FirstCoefficientColumn(degree) <= 7) return;
-  Column(7) = FormatFixed(value, 0);
+  column = FormatFixed(value, 0);
 }
 
 void TLAP::HC(const THC& coefficients, int degree) {

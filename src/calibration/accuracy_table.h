@@ -19,7 +19,7 @@ class TLAP {
   const std::string& GetSerial() const { return Column(0); }
   void SetSerial(const std::string& serial) { Column(0) = serial; }
   void Accuracy(double value);   // column 5, largest error × 1000
-  void Reference(double value);  // column 6
+  void Reference(double value, char decimalSeparator);  // column 6
   // Column 7, mean error × 1000, unless the row's coefficients of `degree` start there.
   void AccuracyAvg(double value, int degree);
   void HC(const THC& coefficients, int degree);  // the last degree + 1 columns but one

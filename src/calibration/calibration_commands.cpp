@@ -6,13 +6,14 @@
 namespace velmora {
 
 void OptimiseCalibrationLists(std::span<const std::filesystem::path> lists, TLoggerType type,
-                              OptimisationOutput& output, const DatFileFormat& settings) {
+                              OptimisationOutput& output, const DatFileFormat& settings, char systemDecimalSeparator) {
   const bool ctd = IsQbxConductivityModel(type);
   for (const std::filesystem::path& list : lists) {
     OptimisationRunOptions options;
     options.rawSamples = !ctd;
     options.lasTable = WritesLasTable(type);
     options.binStep = 50;
+    options.systemDecimalSeparator = systemDecimalSeparator;
     RunConductivityOptimization(list, options, output, settings);
     options.fitNew = true;
     RunConductivityOptimization(list, options, output, settings);

@@ -54,8 +54,11 @@ TSci BuildFitTable(const RunContext& run, const fs::path& base, const TSalinityC
 
   TSci table;
   if (run.kind == ckConductivity) {
+    // Without its temperatures the readings would be converted at 0 °C, a calibration silently wrong.
     ReferenceTemperatures t;
-    ReadReferenceTemperatures(WithExtension(base, ".SCS"), t);
+    const fs::path temperatures = WithExtension(base, ".SCS");
+    if (!ReadReferenceTemperatures(temperatures, t))
+      throw std::runtime_error("No reference temperatures in " + temperatures.string());
     const TExtendeds conductivities = ConvertReferenceReadings(reduced.Conductivity, t.t1, t.t2);
     const TExtendeds* converted[] = {&conductivities, &reduced.Bin};
     WriteColumnsFile(WithExtension(base, ".SCO"), converted);
@@ -96,7 +99,7 @@ void UpdateAccuracyRow(RunContext& run, const TCalibration& entry, const THC& c,
   }
   row->HC(c, degree);
   row->Accuracy(double(largest * 1000));
-  row->Reference(double(reference));
+  row->Reference(double(reference), run.options.systemDecimalSeparator);
   row->AccuracyAvg(double(mean * 1000), degree);
 }
 

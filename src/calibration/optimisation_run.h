@@ -24,6 +24,8 @@ struct OptimisationRunOptions {
   bool rawSamples = false;  // fit and evaluate the raw samples too
   bool lasTable = false;    // keep the accuracy table of the .LAS file
   int binStep = 50;         // counts between interpolated rows
+  // The accuracy table's figures are written in the system's number format.
+  char systemDecimalSeparator = '.';
 };
 
 // The chart data set of one recorder: reference, polynomial and their difference by raw count.

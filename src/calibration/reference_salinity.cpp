@@ -51,20 +51,32 @@ long double HalfPowerDerivative(const std::array<long double, 6>& coefficients, 
 
 const std::string kDashLine(79, '-');
 
+// The number after a label; whatever follows it on the line (a unit, a remark) is not read.
+std::string_view FirstWord(std::string_view text) {
+  const auto blank = [](char ch) { return ch == ' ' || ch == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  std::size_t end = 0;
+  while (end < text.size() && !blank(text[end])) ++end;
+  return text.substr(0, end);
+}
+
 }  // namespace
 
-void ReadReferenceTemperatures(const std::filesystem::path& file, ReferenceTemperatures& temperatures) {
+bool ReadReferenceTemperatures(const std::filesystem::path& file, ReferenceTemperatures& temperatures) {
   std::ifstream in = OpenTextInput(file);
   std::string line;
+  bool found = false;
   while (ReadTextLine(in, line)) {
     if (line != kDashLine) continue;
+    found = true;
     ReadTextLine(in, line);  // the heading under the dashes
     long double* targets[] = {&temperatures.t1, &temperatures.second, &temperatures.t2};
     for (long double* target : targets) {
       if (!ReadTextLine(in, line)) throw std::out_of_range("Read beyond end of file " + file.string());
-      *target = ParseNumber(line.size() > 28 ? std::string_view(line).substr(28) : std::string_view());
+      *target = ParseNumber(FirstWord(line.size() > 28 ? std::string_view(line).substr(28) : std::string_view()));
     }
   }
+  return found;
 }
 
 long double SalinityFromReading(long double reading, long double t) {

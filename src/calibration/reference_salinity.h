@@ -10,11 +10,11 @@ namespace velmora {
 
 // The temperatures of a reference-temperature file: T1 of the reference readings, a second value
 // the tools do not use, and T2 at which the recorders measured. Taken from the last block after
-// a line of 79 dashes; without such a line the values stay as they were.
+// a line of 79 dashes; without such a line the values stay as they were and the result is false.
 struct ReferenceTemperatures {
   long double t1 = 0, second = 0, t2 = 0;
 };
-void ReadReferenceTemperatures(const std::filesystem::path& file, ReferenceTemperatures& temperatures);
+bool ReadReferenceTemperatures(const std::filesystem::path& file, ReferenceTemperatures& temperatures);
 
 // Practical salinity of a reading of twice the conductivity ratio at temperature t, limited to 0..100.
 long double SalinityFromReading(long double reading, long double t);

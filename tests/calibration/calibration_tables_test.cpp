@@ -124,11 +124,11 @@ TEST(ReferenceTemperatures, TheLastBlockAfterTheDashesCounts) {
                                                "2\r\n" + label + "3\r\n" + dashes + "\r\nheading\r\n" + label +
                                                "14.25\r\n" + label + "0\r\n" + label + "15.5\r\n");
   ReferenceTemperatures t;
-  ReadReferenceTemperatures(file, t);
+  EXPECT_TRUE(ReadReferenceTemperatures(file, t));
   EXPECT_EQ(t.t1, 14.25L);
   EXPECT_EQ(t.t2, 15.5L);
   ReferenceTemperatures kept{1, 2, 3};
-  ReadReferenceTemperatures(dir.WriteText("B.SCS", "no block\r\n"), kept);
+  EXPECT_FALSE(ReadReferenceTemperatures(dir.WriteText("B.SCS", "no block\r\n"), kept));
   EXPECT_EQ(kept.t2, 3.0L);
 }
 

@@ -95,10 +95,12 @@ TEST(AccuracyTable, RowsKeepTheirCoefficientsAndAccuracy) {
   lap.SetSerial("M1234");
   lap.HC(c, 5);
   lap.Accuracy(12.5);
-  lap.Reference(4.98);
+  lap.Reference(4.98, '.');
   lap.AccuracyAvg(3.4, 5);
   EXPECT_EQ(lap.Columns[5], "13");
   EXPECT_EQ(lap.Columns[6], "5.0");
+  lap.Reference(4.98, ',');
+  EXPECT_EQ(lap.Columns[6], "5,0") << "the system's decimal separator";
   EXPECT_EQ(lap.Columns[7], "3");
   EXPECT_EQ(lap.Columns[8], "1.00000000000000E+0000");
   EXPECT_EQ(lap.Columns[13], "6.00000000000000E+0000");
@@ -197,7 +199,7 @@ TEST(OptimisationRun, TheRecorderTypeChoosesTheRunsOfACommand) {
     test::TempDir dir;
     const std::filesystem::path lists[] = {dir.WriteText("L.SSM", "")};
     NoWindows windows;
-    OptimiseCalibrationLists(lists, c.type, windows, DatFileFormat{});
+    OptimiseCalibrationLists(lists, c.type, windows, DatFileFormat{}, '.');
     for (const std::string& name : c.made) EXPECT_TRUE(std::filesystem::exists(dir / name)) << c.type << " " << name;
     for (const std::string& name : c.notMade)
       EXPECT_FALSE(std::filesystem::exists(dir / name)) << c.type << " " << name;

@@ -6,11 +6,15 @@
 #include <QMdiArea>
 #include <QMenu>
 
+#include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "core/current_logger.h"
+#include "core/format_settings.h"
 #include "core/model_table.h"
+#include "core/string_split.h"
 #include "data/ui/tabular_forms.h"
 #include "main_window_fixture.h"
 #include "shell/ui/main_window.h"
@@ -133,6 +137,98 @@ TEST_F(CalibrationMenuTest, NewBackupImagesSayWhichRecorderWasLeftOut) {
       << asked[0];
   EXPECT_FALSE(fs::exists(batch / "RBD_New/M12.RBD"));
   ExpectSameFile("RBD_New/M1234.RBD");
+}
+
+// With a QBX CTD chosen the runs keep the LAS table. A row of seven columns has no room for
+// the accuracy figures: the run stops there rather than write c0 over the row's serial.
+TEST_F(CalibrationMenuTest, AnAccuracyRowTooShortForItsFiguresEndsTheRuns) {
+  window->mainForm()->SelectRecorderType(QBXCTDNr, false);
+  std::ofstream(batch / "BATCH.LAS", std::ios::binary) << "M1234\ta\tb\tc\td\te\tf\r\n";
+  Trigger(MenuId::ProductionConductivityOptimization);
+  EXPECT_EQ(asked, std::vector<std::string>{"Accuracy table column 7 outside 0..6"});
+  EXPECT_FALSE(fs::exists(batch / "BATCH.LS1"));
+  EXPECT_EQ(ReadAll(batch / "BATCH.LAS"), "M1234\ta\tb\tc\td\te\tf\r\n");
+}
+
+// A conductivity batch of one QBX CTD: three points of three samples, reference readings of
+// twice the conductivity ratio taken at 20.5 °C and the recorder at 18.25 °C, both written with
+// their unit after the number.
+class ConductivityBatchTest : public CalibrationMenuTest {
+ protected:
+  void SetUp() override {
+    CalibrationMenuTest::SetUp();
+    window->mainForm()->SelectRecorderType(QBXCTDNr, false);
+    fs::create_directories(cond);
+    std::ofstream(cond / "C.SSM", std::ios::binary) << "   A1  05000042\r\n";
+    std::ofstream(cond / "05000042.SCD", std::ios::binary)
+        << "3 3\r\n1 1 0.52 9000\r\n1 2 0.52 9010\r\n1 3 0.52 9400\r\n2 1 1.21 17000\r\n2 2 1.21 17004\r\n"
+           "2 3 1.21 17002\r\n3 1 2.03 29500\r\n3 2 2.03 29510\r\n3 3 2.03 29490\r\n";
+    const std::string dashes(79, '-');
+    const auto labelled = [](std::string label, const char* value) {
+      label.resize(28, ' ');
+      return label + value + "\r\n";
+    };
+    std::ofstream(cond / "05000042.SCS", std::ios::binary)
+        << "Bath log\r\n" + dashes + "\r\nTemperatures\r\n" + labelled("Bath temperature", "20.5 C") +
+               labelled("Bath salinity", "35 PSU") + labelled("Recorder temperature", "18.25 C");
+    std::ofstream(cond / "05000042.S11", std::ios::binary) << std::string(120, '\0');
+    window->chooseOpenFiles = [this](const QString&, const QString&, const QString&) {
+      return QStringList{QString::fromStdString((cond / "C.SSM").string())};
+    };
+  }
+  fs::path cond = dir / "cond";
+};
+
+TEST_F(ConductivityBatchTest, TheReferenceTemperaturesAreReadWithTheirUnitAfterThem) {
+  Trigger(MenuId::ProductionConductivityOptimization);
+  EXPECT_TRUE(asked.empty()) << asked.front();
+  // Reduced counts 9005 (9400 lies beyond one deviation), 17002 and 29500; PSS-78 at 20.5 °C
+  // gives the salinities, and their conductivities at 18.25 °C are 11.983434, 27.902082 and
+  // 46.838172 mS/cm (worked out apart from the program).
+  EXPECT_EQ(ReadAll(cond / "05000042.SCO"),
+            "11.98343\t9005.00000\t\r\n27.90208\t17002.00000\t\r\n46.83817\t29500.00000\t\r\n");
+  EXPECT_TRUE(fs::exists(cond / "05000042.SCK"));
+  EXPECT_TRUE(fs::exists(cond / "C.LS1"));
+}
+
+TEST_F(ConductivityBatchTest, AReferenceTemperatureFileWithoutItsTemperaturesEndsTheRuns) {
+  std::ofstream(cond / "05000042.SCS", std::ios::binary | std::ios::trunc) << "Bath log\r\nno readings today\r\n";
+  Trigger(MenuId::ProductionConductivityOptimization);
+  EXPECT_EQ(asked, std::vector<std::string>{"No reference temperatures in " + (cond / "05000042.SCS").string()});
+  EXPECT_TRUE(fs::exists(cond / "05000042.SCA")) << "files already written stay";
+  EXPECT_FALSE(fs::exists(cond / "05000042.SCO")) << "no conductivities at a temperature nobody gave";
+  EXPECT_FALSE(fs::exists(cond / "05000042.SCK"));
+}
+
+// A desktop in a German locale (compiled into the test's own folder; skipped where the system
+// has no locale sources): the accuracy table's reference figure takes the decimal comma, the
+// coefficients keep the decimal point.
+TEST_F(ConductivityBatchTest, TheAccuracyTableWritesItsFiguresInTheSystemsNumberFormat) {
+  const test::TempDir locales;
+  const std::string compile =
+      "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+  if (std::system(compile.c_str()) != 0 || !fs::exists(locales / "de_DE.UTF-8" / "LC_NUMERIC"))
+    GTEST_SKIP() << "no German locale can be made here";
+  struct Environment {
+    explicit Environment(const fs::path& path) {
+      setenv("LOCPATH", path.c_str(), 1);
+      setenv("LC_ALL", "de_DE.UTF-8", 1);
+    }
+    ~Environment() {
+      unsetenv("LC_ALL");
+      unsetenv("LOCPATH");
+    }
+  } german(locales.path());
+  ASSERT_EQ(FormatSettings::FromUserLocale().decimalSeparator, ',') << "the compiled locale is in use";
+
+  Trigger(MenuId::ProductionConductivityOptimization);
+  EXPECT_TRUE(asked.empty()) << asked.front();
+  const std::string table = ReadAll(cond / "C.LS1");
+  const std::vector<std::string> row = SplitByChar(table.substr(0, table.find("\r\n")), '\t');
+  ASSERT_EQ(row.size(), 15u) << table;
+  EXPECT_TRUE(std::regex_match(row[6], std::regex("[0-9]+,[0-9]"))) << row[6];
+  for (std::size_t c = 7; c < row.size(); ++c)
+    EXPECT_TRUE(std::regex_match(row[c], std::regex("-?[0-9]\\.[0-9]{14}E[-+][0-9]{4}"))) << c << ": " << row[c];
 }
 
 TEST_F(CalibrationMenuTest, AnUnreadableInputEndsTheRunsWithItsMessage) {

@@ -6,6 +6,7 @@
 #include "calibration/ui/calibration_windows.h"
 #include "calibration/ui/mag_user_cal_form.h"
 #include "core/current_logger.h"
+#include "core/format_settings.h"
 #include "shell/ui/main_window.h"
 
 namespace velmora {
@@ -27,7 +28,8 @@ void MainWindow::RegisterCalibrationItems(MenuCommands& commands) {
   commands.BindWhen(MenuId::ProductionConductivityOptimization, created, [this] {
     WindowOptimisationOutput output;
     try {
-      OptimiseCalibrationLists(ChooseCalibrationLists(), CurrentLogger().TypeNr(), output, settings_.datFormat);
+      OptimiseCalibrationLists(ChooseCalibrationLists(), CurrentLogger().TypeNr(), output, settings_.datFormat,
+                               FormatSettings::FromUserLocale().decimalSeparator);
     } catch (const std::exception& e) {
       ShowError(e.what());
     }
