@@ -66,20 +66,20 @@ struct ConversionRecorder {
   uint16_t extraCondRaw = 0;
 };
 
-// Everything one call of the conversion entry needs: the caller's arguments and the settings
-// in force. Tests build one directly.
 // A compass axis's range as the conversion report tells it.
-struct AxisRange {
+struct CompassAxisRange {
   int32_t min = 0, max = 0, mid = 0;
 };
 
 // The compass ranges the conversion report tells: the user's (U, V, W) and the calibration's.
 struct CompassReportRanges {
-  std::array<AxisRange, 3> user{};            // gUmin, gUmax, gUMid .. gWmin, gWmax, gWMid
-  std::array<AxisRange, 3> calibrationUvw{};  // gCalUMin, gCalUMax, gCalUCenter ..
-  std::array<AxisRange, 2> calibrationXy{};   // gCalXMin, gCalXMax, gCalXMid ..
+  std::array<CompassAxisRange, 3> user{};            // gUmin, gUmax, gUMid .. gWmin, gWmax, gWMid
+  std::array<CompassAxisRange, 3> calibrationUvw{};  // gCalUMin, gCalUMax, gCalUCenter ..
+  std::array<CompassAxisRange, 2> calibrationXy{};   // gCalXMin, gCalXMax, gCalXMid ..
 };
 
+// Everything one call of the conversion entry needs: the caller's arguments and the settings
+// in force. Tests build one directly.
 struct ConversionJob {
   // Model 2 converted in the pasteurisation edition.
   bool IsPuVariant() const { return applicationType == 2 && HasPasteurisationVariant(recorder.typeNr); }

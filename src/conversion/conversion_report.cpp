@@ -350,7 +350,7 @@ class ReportWriter {
   }
 
   // Minimum, maximum and mid-point of a compass axis, each in four characters.
-  void AxisLine(std::string_view label, const AxisRange& r) {
+  void AxisLine(std::string_view label, const CompassAxisRange& r) {
     Line(label, IntToStrWidth(4, r.min) + " - " + IntToStrWidth(4, r.max) + " / " + IntToStrWidth(4, r.mid));
   }
 

@@ -81,7 +81,8 @@ void ApplyTiltCompassSettings(ConversionJob& job, const RecorderSession& session
   m.gDatDecimalPoint = job.choices.decimalPoint;
   job.gUnitsPR = settings.units.gUnitsPR;
   CompassReportRanges& r = job.compassRanges;
-  r.calibrationXy = {AxisRange{c.gCalXMin, c.gCalXMax, c.gCalXMid}, AxisRange{c.gCalYMin, c.gCalYMax, c.gCalYMid}};
+  r.calibrationXy = {CompassAxisRange{c.gCalXMin, c.gCalXMax, c.gCalXMid},
+                     CompassAxisRange{c.gCalYMin, c.gCalYMax, c.gCalYMid}};
   for (std::size_t axis = 0; axis < 3; ++axis) {
     const auto& a = c.gCalMagnetic[axis];
     r.calibrationUvw[axis] = {a.Min, a.Max, a.Center};
@@ -118,8 +119,8 @@ void ApplyTiltCompassAdjustments(ConversionJob& job, const RecorderIniSettings& 
   m.gVSpan = Span(ini.gVSpan);
   m.gWSpan = Span(ini.gWSpan);
   const auto& l = ini.gMagLimits;  // U, V, W minimum and maximum
-  job.compassRanges.user = {AxisRange{l[0], l[1], ini.gUMid}, AxisRange{l[2], l[3], ini.gVMid},
-                            AxisRange{l[4], l[5], ini.gWMid}};
+  job.compassRanges.user = {CompassAxisRange{l[0], l[1], ini.gUMid}, CompassAxisRange{l[2], l[3], ini.gVMid},
+                            CompassAxisRange{l[4], l[5], ini.gWMid}};
 }
 
 void ApplyTiltCompassAtRetrieve(ConversionJob& job, const RecorderIniSettings& ini) {
