@@ -49,6 +49,8 @@
 #include "core/measurement_definition.h"
 #include "core/date_time.h"
 #include "core/recorder_rules.h"
+#include "core/register_image.h"
+#include "core/model_table.h"
 #include "link/rid_calibration.h"
 #include "core/global_variables.h"
 #include "core/current_logger.h"
@@ -1826,6 +1828,56 @@ TEST_F(SensorDefinitionTest, TemperatureDefinitionWithoutTheDiveShiftResetsItEve
     form.CancelBtn->click();
   });
   EXPECT_FALSE(window->ExecuteTemperatureDefinition());
+}
+
+// The recorder INI is the selected recorder's. After File > New Recorder Type no recorder is
+// selected: a definition confirmed then holds for the program run and writes no recorder INI,
+// neither one for the recorder opened before in the new model's folder nor, back at that
+// recorder's model, over the INI it keeps.
+TEST_F(SensorDefinitionTest, ADefinitionWithoutASelectedRecorderLeavesTheLastRecordersIniAlone) {
+  TMainForm& form = *window->mainForm();
+  form.SelectRecorderType(QBXVessaNr, false);
+  RegisterImage image(gTypeTable[QBXVessaNr].MaxInd);
+  image[2] = gTypeCodesNew[QBXVessaNr];
+  image[9] = 20;
+  image.setWordAt(43, 7);
+  const auto rid = dir / "recorders" / "M1234.RID";
+  std::filesystem::create_directories(rid.parent_path());
+  std::ofstream(rid, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.registers().data()), std::streamsize(image.registers().size()));
+  BrowseRecorderFile(rid);
+  const auto defineOffset = [this](int thousandths) {
+    WhenShown<TDRTForm>([thousandths](TDRTForm& dialog) {
+      dialog.OffSetFrame->AdRbt->click();
+      dialog.OffSetFrame->ZA->setValue(thousandths);
+      dialog.OffSetFrame->PMSub->click();
+      dialog.OKBtn->click();
+    });
+    window->action(MenuId::EditTemperatureDefinition)->trigger();
+  };
+  const auto chooseType = [this](TLoggerType type) {
+    WhenShown<TNewRecForm>([type](TNewRecForm& dialog) {
+      dialog.recorderCombo()->setCurrentText(TNewRecForm::ItemText(type));
+      dialog.okButton()->click();
+    });
+    window->action(MenuId::FileNewRecorderType)->trigger();
+    ASSERT_EQ(CurrentLogger().TypeNr(), type);
+  };
+
+  defineOffset(1500);
+  const std::string ini = CurrentLogger().RecIniFileName();
+  const std::string kept = ReadText(ini);
+  ASSERT_NE(kept.find("TAdjust=1.5"), std::string::npos) << kept;
+
+  chooseType(QBXCTDNr);
+  ASSERT_TRUE(CurrentLogger().RecorderNotSelected);
+  defineOffset(2500);
+  EXPECT_DOUBLE_EQ(form.recorderIni.gOffsetT.value, 2.5) << "for the program run";
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(gTypeDir) / "M1234.INI"));
+
+  chooseType(QBXVessaNr);
+  defineOffset(3500);
+  EXPECT_EQ(ReadText(ini), kept);
 }
 
 }  // namespace
