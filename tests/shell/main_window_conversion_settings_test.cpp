@@ -10,7 +10,9 @@
 #include <QTime>
 #include <QDateEdit>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -272,6 +274,42 @@ TEST_F(ConversionSettingsTest, ActivityLevelsAreSortedAndStored) {
   TActivityForm form(window.get());
   EXPECT_TRUE(form.Execute(settings, QbxVessaActNr));
   EXPECT_FALSE(settings.correction);
+}
+
+// A level's editor starts with its value; a new level is typed into an empty editor, not into
+// the entry row's caption.
+TEST_F(ConversionSettingsTest, TheActivityLevelsEntryRowIsEditedFromEmpty) {
+  Select(QbxTiltNr);
+  std::vector<std::string> started;
+  std::vector<double> typed;
+  WhenShown<TActivityForm>([&started, &typed](TActivityForm& form) {
+    QTableWidget* grid = form.DrawGrid1;
+    const auto open = [&](int row) {
+      grid->setCurrentCell(row, 1);
+      grid->editItem(grid->item(row, 1));
+      QLineEdit* editor = nullptr;  // the open one: a closed editor goes only later
+      for (QLineEdit* line : grid->viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible()) editor = line;
+      if (editor) started.push_back(editor->text().toStdString());
+      return editor;
+    };
+    QLineEdit* level = open(3);  // the level 1000
+    ASSERT_NE(level, nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(level, &escape);
+    QLineEdit* entry = open(grid->rowCount() - 1);
+    ASSERT_NE(entry, nullptr);
+    entry->setText(QStringLiteral("300"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(entry, &enter);
+    QApplication::processEvents();  // the editor hands its text over
+    typed = form.WorkingList();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditActivityDefinition)->trigger();
+  EXPECT_EQ(started, (std::vector<std::string>{"1000", ""}));
+  EXPECT_EQ(typed, (std::vector<double>{20000, 1000, 5, 300}));
+  EXPECT_EQ(window->mainForm()->typeIni.gActivityCategory, (std::vector<double>{20000, 1000, 300, 5}));
 }
 
 TEST_F(ConversionSettingsTest, PasteurisationCalculatorFromTheHelpMenu) {
