@@ -10,7 +10,9 @@
 #include <QTime>
 #include <QDateEdit>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -49,6 +51,8 @@
 #include "core/measurement_definition.h"
 #include "core/date_time.h"
 #include "core/recorder_rules.h"
+#include "core/register_image.h"
+#include "core/model_table.h"
 #include "link/rid_calibration.h"
 #include "core/global_variables.h"
 #include "core/current_logger.h"
@@ -270,6 +274,42 @@ TEST_F(ConversionSettingsTest, ActivityLevelsAreSortedAndStored) {
   TActivityForm form(window.get());
   EXPECT_TRUE(form.Execute(settings, QbxVessaActNr));
   EXPECT_FALSE(settings.correction);
+}
+
+// A level's editor starts with its value; a new level is typed into an empty editor, not into
+// the entry row's caption.
+TEST_F(ConversionSettingsTest, TheActivityLevelsEntryRowIsEditedFromEmpty) {
+  Select(QbxTiltNr);
+  std::vector<std::string> started;
+  std::vector<double> typed;
+  WhenShown<TActivityForm>([&started, &typed](TActivityForm& form) {
+    QTableWidget* grid = form.DrawGrid1;
+    const auto open = [&](int row) {
+      grid->setCurrentCell(row, 1);
+      grid->editItem(grid->item(row, 1));
+      QLineEdit* editor = nullptr;  // the open one: a closed editor goes only later
+      for (QLineEdit* line : grid->viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible()) editor = line;
+      if (editor) started.push_back(editor->text().toStdString());
+      return editor;
+    };
+    QLineEdit* level = open(3);  // the level 1000
+    ASSERT_NE(level, nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(level, &escape);
+    QLineEdit* entry = open(grid->rowCount() - 1);
+    ASSERT_NE(entry, nullptr);
+    entry->setText(QStringLiteral("300"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(entry, &enter);
+    QApplication::processEvents();  // the editor hands its text over
+    typed = form.WorkingList();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditActivityDefinition)->trigger();
+  EXPECT_EQ(started, (std::vector<std::string>{"1000", ""}));
+  EXPECT_EQ(typed, (std::vector<double>{20000, 1000, 5, 300}));
+  EXPECT_EQ(window->mainForm()->typeIni.gActivityCategory, (std::vector<double>{20000, 1000, 300, 5}));
 }
 
 TEST_F(ConversionSettingsTest, PasteurisationCalculatorFromTheHelpMenu) {
@@ -1826,6 +1866,56 @@ TEST_F(SensorDefinitionTest, TemperatureDefinitionWithoutTheDiveShiftResetsItEve
     form.CancelBtn->click();
   });
   EXPECT_FALSE(window->ExecuteTemperatureDefinition());
+}
+
+// The recorder INI is the selected recorder's. After File > New Recorder Type no recorder is
+// selected: a definition confirmed then holds for the program run and writes no recorder INI,
+// neither one for the recorder opened before in the new model's folder nor, back at that
+// recorder's model, over the INI it keeps.
+TEST_F(SensorDefinitionTest, ADefinitionWithoutASelectedRecorderLeavesTheLastRecordersIniAlone) {
+  TMainForm& form = *window->mainForm();
+  form.SelectRecorderType(QBXVessaNr, false);
+  RegisterImage image(gTypeTable[QBXVessaNr].MaxInd);
+  image[2] = gTypeCodesNew[QBXVessaNr];
+  image[9] = 20;
+  image.setWordAt(43, 7);
+  const auto rid = dir / "recorders" / "M1234.RID";
+  std::filesystem::create_directories(rid.parent_path());
+  std::ofstream(rid, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.registers().data()), std::streamsize(image.registers().size()));
+  BrowseRecorderFile(rid);
+  const auto defineOffset = [this](int thousandths) {
+    WhenShown<TDRTForm>([thousandths](TDRTForm& dialog) {
+      dialog.OffSetFrame->AdRbt->click();
+      dialog.OffSetFrame->ZA->setValue(thousandths);
+      dialog.OffSetFrame->PMSub->click();
+      dialog.OKBtn->click();
+    });
+    window->action(MenuId::EditTemperatureDefinition)->trigger();
+  };
+  const auto chooseType = [this](TLoggerType type) {
+    WhenShown<TNewRecForm>([type](TNewRecForm& dialog) {
+      dialog.recorderCombo()->setCurrentText(TNewRecForm::ItemText(type));
+      dialog.okButton()->click();
+    });
+    window->action(MenuId::FileNewRecorderType)->trigger();
+    ASSERT_EQ(CurrentLogger().TypeNr(), type);
+  };
+
+  defineOffset(1500);
+  const std::string ini = CurrentLogger().RecIniFileName();
+  const std::string kept = ReadText(ini);
+  ASSERT_NE(kept.find("TAdjust=1.5"), std::string::npos) << kept;
+
+  chooseType(QBXCTDNr);
+  ASSERT_TRUE(CurrentLogger().RecorderNotSelected);
+  defineOffset(2500);
+  EXPECT_DOUBLE_EQ(form.recorderIni.gOffsetT.value, 2.5) << "for the program run";
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(gTypeDir) / "M1234.INI"));
+
+  chooseType(QBXVessaNr);
+  defineOffset(3500);
+  EXPECT_EQ(ReadText(ini), kept);
 }
 
 }  // namespace

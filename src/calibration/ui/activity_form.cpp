@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -17,6 +19,20 @@ const QColor kWrongOrderBackground(0xFF, 0xC7, 0xCE);  // light red
 const QColor kWrongOrderText(0x9C, 0x00, 0x06);        // dark red
 
 QString Number(double value) { return QString::number(value, 'g', 15); }
+
+// A level's editor starts with its value; the entry row's starts empty, "Add new line" being
+// its caption and no value to edit.
+class LevelEditorDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line && index.row() == index.model()->rowCount() - 1)
+      line->clear();
+    else
+      QStyledItemDelegate::setEditorData(editor, index);
+  }
+};
 
 QTableWidgetItem* TableCell(const QString& text, bool centred, bool editable) {
   auto* item = new QTableWidgetItem(text);
@@ -45,6 +61,7 @@ TActivityForm::TActivityForm(QWidget* parent)
       "the bottom row\nOn exit incorrect values will be reordered"));
   DrawGrid1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                              QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  DrawGrid1->setItemDelegateForColumn(1, new LevelEditorDelegate(DrawGrid1));
   TiltBoundarySpn->setRange(0, std::numeric_limits<uint16_t>::max());
   DefaultBtn->setToolTip(QStringLiteral("Reset to default values"));
 
