@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <chrono>
@@ -15,6 +16,9 @@
 #include "sim/wait_until.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
+#include "data/ui/data_chart_frame.h"
+#include "data/ui/data_table_model.h"
+#include "data/ui/series_plottable.h"
 #include "devices/ui/online_telemetry_frame.h"
 #include "devices/ui/online_telemetry_stream_frame.h"
 #include "main_window_fixture.h"
@@ -169,6 +173,36 @@ TEST_F(MainWindowTelemetryOnlineTest, TransmitAndEchoOfTheReceiverNumbersRowsByR
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(PacketOf(log[0]), "452530244E15");
   ExitAndExpectTheMenuBack(frame);
+}
+
+// The packet log gives way to a folder at the reading that moves the data set's rows to more
+// room: the measurement ends with the reason, and the chart, which stays open with its readings,
+// shows them all from where they now lie.
+TEST_F(MainWindowTelemetryOnlineTest, AChartLeftOpenByALogThatCannotBeWrittenShowsEveryReading) {
+  ConnectUnit(KrestRxNr);
+  Choose(MenuId::RecorderTransmitEcho);
+  auto* frame = Opened<TOnlineKrest_RxMeasurementTransmitEcho2Pc>();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  const int room = frame->Unit().Capacity();
+  for (int i = 0; i < room; ++i) frame->Timer1Timer();
+  ASSERT_EQ(frame->Unit().DataCount(), room);
+  ASSERT_TRUE(asked.empty()) << asked.back();
+  const QPointer<TDataChart> chart = frame->Chart();
+  const fs::path log = SequenceFile(".RXD");
+  fs::remove(log);
+  fs::create_directory(log);
+  frame->Timer1Timer();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked.back().find(log.string()), std::string::npos) << asked.back();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window->onlineWindow(), nullptr);
+  ASSERT_TRUE(chart);
+  TDataChartFrame* view = chart->Frame();
+  for (int s = 0; s < view->SeriesCount(); ++s) EXPECT_EQ(view->Series(s)->View().count, room + 1) << s;
+  EXPECT_EQ(view->TableModel()->DataRows(), room + 1);
+  // Drawn from the rows the data set holds now.
+  view->Redraw();
+  EXPECT_FALSE(chart->grab().isNull());
 }
 
 TEST_F(MainWindowTelemetryOnlineTest, CommandOneCollectsTheReceiversPackets) {

@@ -227,6 +227,10 @@ void TOnlKrest2Frame::AddRows(std::span<const Cell> raw, std::span<const Cell> u
 
 void TOnlKrest2Frame::StreamAndRefresh() {
   if (Streaming()) files_.StreamNewestRows(Bin(), Unit(), Now(), context_.fieldSeparator, streamFormats_);
+  RefreshChart();
+}
+
+void TOnlKrest2Frame::RefreshChart() {
   if (FChart) FChart->Frame()->LoadData2Series();
 }
 
@@ -235,7 +239,9 @@ void TOnlKrest2Frame::Timer1Timer() {
     Execute();
   } catch (const std::exception& e) {
     // A reading that cannot be stored would fail again on every tick: the measurement ends
-    // with the reason, and the readings so far are written.
+    // with the reason, and the readings so far are written. Its rows may already stand in
+    // the data sets, moved to more room: the chart, which stays open, takes them where they lie.
+    RefreshChart();
     EndWithError(e.what());
   }
 }

@@ -35,7 +35,9 @@ void TOnlineKrestFrame::Execute() {
   try {
     Tick();
   } catch (const OnlineError& e) {
-    // The readings so far are kept; the measurement cannot go on without its files.
+    // The readings so far are kept; the measurement cannot go on without its files. The
+    // chart, which stays open, takes the rows this tick added before its file failed.
+    RefreshChart();
     const auto show = showError_;
     const std::string text = e.what();
     EndMeasurement();
