@@ -679,6 +679,31 @@ TEST_F(MainWindowOnlineTest, TheCompassItemsWarnAnOlderRecorderWithTheirOwnTexts
   }
 }
 
+// A compass up to firmware 10 goes back to its normal mode when the measurement ends, also when
+// the file of its values cannot be written: the user is told, and the recorder is not left
+// measuring its pitch and roll.
+TEST_F(MainWindowOnlineTest, AnExitWhoseFileCannotBeWrittenStillGivesTheCompassItsNormalMode) {
+  Connect(TarvikCompassNr, [](sim::SimModel& m) { m.firmware = 10; });
+  window->action(MenuId::RecorderCompassHorizontal)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  frame->Timer1Timer();
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  // The values' file, written when the measurement ends, has given way to a folder.
+  const fs::path values = OnlineFile(".MAG");
+  fs::create_directory(values);
+  asked.clear();
+  recorder->ClearLog();
+  frame->findChild<QPushButton*>("Clbut")->click();  // Exit
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked.back().find(values.string()), std::string::npos) << asked.back();
+  EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{35, 'U'}));
+  window->RefreshMenus();
+  EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
+  EXPECT_FALSE(link.Form2.gShowComErrors.load());
+}
+
 TEST_F(MainWindowOnlineTest, ARecorderThatCannotBePreparedGivesTheMenuBack) {
   Connect(TarvikCompassNr, [](sim::SimModel& m) { m.commands.erase(52); });
   link.settings.gCommandTimeout = 300;

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <exception>
 
 #include "core/online_model_rows.h"
 #include "data/data_environment.h"
@@ -184,8 +185,15 @@ void TOnlKrest2Frame::SetUp() {
 void TOnlKrest2Frame::StartTimer() { Timer1->start(); }
 
 void TOnlKrest2Frame::TearDown() {
-  WriteOnlineFiles();
+  std::exception_ptr notWritten;
+  try {
+    WriteOnlineFiles();
+  } catch (...) {
+    notWritten = std::current_exception();
+  }
+  // The recorder goes back to normal operation also when its files could not be written.
   RestoreRecorderAfterOnline(Link(), Recorder());
+  if (notWritten) std::rethrow_exception(notWritten);
 }
 
 void TOnlKrest2Frame::WriteOnlineFiles() {
