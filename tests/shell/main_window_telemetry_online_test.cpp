@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "sim/wait_until.h"
+#include "calibration/ui/conversion_view_forms.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
 #include "data/ui/data_chart_frame.h"
@@ -22,6 +23,7 @@
 #include "devices/ui/online_telemetry_frame.h"
 #include "devices/ui/online_telemetry_stream_frame.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
 #include "sim/sim_telemetry.h"
 #include "shell/file_lines.h"
 
@@ -45,6 +47,18 @@ class MainWindowTelemetryOnlineTest : public ::testing::Test, protected test::Co
     if (auto* frame = qobject_cast<TOnlKrest2Frame*>(window->onlineWindow())) frame->ClbutClick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TearDownWindow();
+    ProgramSettings().sensorOptions.gOnlBin = false;  // the raw display lasts for the program's run
+  }
+
+  // Settings > View Data: "View Online data as BIN".
+  void ChooseRawDisplay() {
+    test::WhenShown<TConvDefForm>([](TConvDefForm& form) {
+      ASSERT_TRUE(form.OnlBin->isVisibleTo(&form) && form.OnlBin->isEnabled());
+      form.OnlBin->setChecked(true);
+      form.OKBtn->click();
+    });
+    window->action(MenuId::SettingsViewData)->trigger();
+    ASSERT_TRUE(window->settings().sensorOptions.gOnlBin);
   }
 
   // Connects a unit of `type` through Recorder > Connect. Its calibration: T = 20 + 0.01 count,
@@ -173,6 +187,24 @@ TEST_F(MainWindowTelemetryOnlineTest, TransmitAndEchoOfTheReceiverNumbersRowsByR
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(PacketOf(log[0]), "452530244E15");
   ExitAndExpectTheMenuBack(frame);
+}
+
+// The receiver's echo keeps each packet's counts as its rows; with raw values shown live its
+// chart still shows them, as there is no other row to show.
+TEST_F(MainWindowTelemetryOnlineTest, TheReceiversEchoChartShowsItsPacketsWhenRawValuesAreShownLive) {
+  ConnectUnit(KrestRxNr);
+  ChooseRawDisplay();
+  Choose(MenuId::RecorderTransmitEcho);
+  auto* frame = Opened<TOnlineKrest_RxMeasurementTransmitEcho2Pc>();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  frame->Timer1Timer();
+  frame->Timer1Timer();
+  ASSERT_EQ(frame->Unit().DataCount(), 2);
+  const TDataChartFrame* view = frame->Chart()->Frame();
+  EXPECT_EQ(view->Data().RowCount(), 2);
+  EXPECT_EQ(view->TableModel()->DataRows(), 2);
+  ASSERT_GT(view->SeriesCount(), 0);
+  EXPECT_EQ(view->Series(0)->View().count, 2);
 }
 
 // The packet log gives way to a folder at the reading that moves the data set's rows to more
