@@ -15,6 +15,9 @@
 #include <QTest>
 #include <qcustomplot.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -35,6 +38,7 @@
 #include "data/ui/data_chart_frame.h"
 #include "data/ui/data_chart_window.h"
 #include "data/ui/data_table_model.h"
+#include "data/ui/series_plottable.h"
 #include "data/ui/histogram_window.h"
 #include "data/ui/tabular_forms.h"
 #include "data/ui/windowed_table.h"
@@ -48,6 +52,22 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The disk under an open file fills up: every descriptor of `file` now writes to a full device.
+bool FillDiskUnder(const fs::path& file) {
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) return false;
+  const fs::path target = fs::canonical(file);
+  std::vector<int> descriptors;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(entry.path(), ec) == target && !ec)
+      descriptors.push_back(std::stoi(entry.path().filename().string()));
+  }
+  for (int fd : descriptors) ::dup2(full, fd);
+  ::close(full);
+  return !descriptors.empty();
+}
 
 class MainWindowOnlineTest : public ::testing::Test, protected test::ConnectingMainWindow {
  protected:
@@ -659,6 +679,31 @@ TEST_F(MainWindowOnlineTest, TheCompassItemsWarnAnOlderRecorderWithTheirOwnTexts
   }
 }
 
+// A compass up to firmware 10 goes back to its normal mode when the measurement ends, also when
+// the file of its values cannot be written: the user is told, and the recorder is not left
+// measuring its pitch and roll.
+TEST_F(MainWindowOnlineTest, AnExitWhoseFileCannotBeWrittenStillGivesTheCompassItsNormalMode) {
+  Connect(TarvikCompassNr, [](sim::SimModel& m) { m.firmware = 10; });
+  window->action(MenuId::RecorderCompassHorizontal)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  frame->Timer1Timer();
+  ASSERT_EQ(frame->Unit().DataCount(), 1);
+  // The values' file, written when the measurement ends, has given way to a folder.
+  const fs::path values = OnlineFile(".MAG");
+  fs::create_directory(values);
+  asked.clear();
+  recorder->ClearLog();
+  frame->findChild<QPushButton*>("Clbut")->click();  // Exit
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked.back().find(values.string()), std::string::npos) << asked.back();
+  EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{35, 'U'}));
+  window->RefreshMenus();
+  EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
+  EXPECT_FALSE(link.Form2.gShowComErrors.load());
+}
+
 TEST_F(MainWindowOnlineTest, ARecorderThatCannotBePreparedGivesTheMenuBack) {
   Connect(TarvikCompassNr, [](sim::SimModel& m) { m.commands.erase(52); });
   link.settings.gCommandTimeout = 300;
@@ -791,6 +836,38 @@ TEST_F(MainWindowOnlineTest, AReadingThatCannotBeStoredEndsTheMeasurementWithIts
   window->RefreshMenus();
   EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
   EXPECT_FALSE(link.Form2.gShowComErrors.load());
+}
+
+// The disk fills up at the reading that moves the data sets' rows to more room: the raw bytes
+// cannot be written, the measurement ends with the reason, and the chart, which stays open with
+// its readings, shows them all from where they now lie.
+TEST_F(MainWindowOnlineTest, AChartLeftOpenByAFullDiskShowsEveryReading) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  Connect(TarvikTDNr);
+  window->action(MenuId::RecorderOnline)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  const int room = frame->Unit().Capacity();
+  for (int i = 0; i < room; ++i) frame->Timer1Timer();
+  ASSERT_EQ(frame->Unit().DataCount(), room);
+  ASSERT_TRUE(asked.empty()) << asked.back();
+  const QPointer<TDataChart> chart = frame->Chart();
+  const fs::path dad = OnlineFile(".DAD");
+  ASSERT_TRUE(FillDiskUnder(dad));
+  frame->Timer1Timer();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked.back().find(dad.string()), std::string::npos) << asked.back();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window->onlineWindow(), nullptr);
+  ASSERT_TRUE(chart);
+  TDataChartFrame* view = chart->Frame();
+  for (int s = 0; s < view->SeriesCount(); ++s) EXPECT_EQ(view->Series(s)->View().count, room + 1) << s;
+  EXPECT_EQ(view->TableModel()->DataRows(), room + 1);
+  // Drawn from the rows the data set holds now.
+  view->Redraw();
+  EXPECT_FALSE(chart->grab().isNull());
+  // The readings before the full disk are on it.
+  EXPECT_EQ(test::FileLines(dad).size(), static_cast<std::size_t>(4 * room));
 }
 
 }  // namespace

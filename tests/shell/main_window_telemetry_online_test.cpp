@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <chrono>
@@ -13,11 +14,16 @@
 #include <thread>
 
 #include "sim/wait_until.h"
+#include "calibration/ui/conversion_view_forms.h"
 #include "core/checksum.h"
 #include "core/current_logger.h"
+#include "data/ui/data_chart_frame.h"
+#include "data/ui/data_table_model.h"
+#include "data/ui/series_plottable.h"
 #include "devices/ui/online_telemetry_frame.h"
 #include "devices/ui/online_telemetry_stream_frame.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
 #include "sim/sim_telemetry.h"
 #include "shell/file_lines.h"
 
@@ -41,6 +47,18 @@ class MainWindowTelemetryOnlineTest : public ::testing::Test, protected test::Co
     if (auto* frame = qobject_cast<TOnlKrest2Frame*>(window->onlineWindow())) frame->ClbutClick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TearDownWindow();
+    ProgramSettings().sensorOptions.gOnlBin = false;  // the raw display lasts for the program's run
+  }
+
+  // Settings > View Data: "View Online data as BIN".
+  void ChooseRawDisplay() {
+    test::WhenShown<TConvDefForm>([](TConvDefForm& form) {
+      ASSERT_TRUE(form.OnlBin->isVisibleTo(&form) && form.OnlBin->isEnabled());
+      form.OnlBin->setChecked(true);
+      form.OKBtn->click();
+    });
+    window->action(MenuId::SettingsViewData)->trigger();
+    ASSERT_TRUE(window->settings().sensorOptions.gOnlBin);
   }
 
   // Connects a unit of `type` through Recorder > Connect. Its calibration: T = 20 + 0.01 count,
@@ -169,6 +187,54 @@ TEST_F(MainWindowTelemetryOnlineTest, TransmitAndEchoOfTheReceiverNumbersRowsByR
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(PacketOf(log[0]), "452530244E15");
   ExitAndExpectTheMenuBack(frame);
+}
+
+// The receiver's echo keeps each packet's counts as its rows; with raw values shown live its
+// chart still shows them, as there is no other row to show.
+TEST_F(MainWindowTelemetryOnlineTest, TheReceiversEchoChartShowsItsPacketsWhenRawValuesAreShownLive) {
+  ConnectUnit(KrestRxNr);
+  ChooseRawDisplay();
+  Choose(MenuId::RecorderTransmitEcho);
+  auto* frame = Opened<TOnlineKrest_RxMeasurementTransmitEcho2Pc>();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  frame->Timer1Timer();
+  frame->Timer1Timer();
+  ASSERT_EQ(frame->Unit().DataCount(), 2);
+  const TDataChartFrame* view = frame->Chart()->Frame();
+  EXPECT_EQ(view->Data().RowCount(), 2);
+  EXPECT_EQ(view->TableModel()->DataRows(), 2);
+  ASSERT_GT(view->SeriesCount(), 0);
+  EXPECT_EQ(view->Series(0)->View().count, 2);
+}
+
+// The packet log gives way to a folder at the reading that moves the data set's rows to more
+// room: the measurement ends with the reason, and the chart, which stays open with its readings,
+// shows them all from where they now lie.
+TEST_F(MainWindowTelemetryOnlineTest, AChartLeftOpenByALogThatCannotBeWrittenShowsEveryReading) {
+  ConnectUnit(KrestRxNr);
+  Choose(MenuId::RecorderTransmitEcho);
+  auto* frame = Opened<TOnlineKrest_RxMeasurementTransmitEcho2Pc>();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  const int room = frame->Unit().Capacity();
+  for (int i = 0; i < room; ++i) frame->Timer1Timer();
+  ASSERT_EQ(frame->Unit().DataCount(), room);
+  ASSERT_TRUE(asked.empty()) << asked.back();
+  const QPointer<TDataChart> chart = frame->Chart();
+  const fs::path log = SequenceFile(".RXD");
+  fs::remove(log);
+  fs::create_directory(log);
+  frame->Timer1Timer();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked.back().find(log.string()), std::string::npos) << asked.back();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window->onlineWindow(), nullptr);
+  ASSERT_TRUE(chart);
+  TDataChartFrame* view = chart->Frame();
+  for (int s = 0; s < view->SeriesCount(); ++s) EXPECT_EQ(view->Series(s)->View().count, room + 1) << s;
+  EXPECT_EQ(view->TableModel()->DataRows(), room + 1);
+  // Drawn from the rows the data set holds now.
+  view->Redraw();
+  EXPECT_FALSE(chart->grab().isNull());
 }
 
 TEST_F(MainWindowTelemetryOnlineTest, CommandOneCollectsTheReceiversPackets) {

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <exception>
 
 #include "core/online_model_rows.h"
 #include "data/data_environment.h"
@@ -184,8 +185,15 @@ void TOnlKrest2Frame::SetUp() {
 void TOnlKrest2Frame::StartTimer() { Timer1->start(); }
 
 void TOnlKrest2Frame::TearDown() {
-  WriteOnlineFiles();
+  std::exception_ptr notWritten;
+  try {
+    WriteOnlineFiles();
+  } catch (...) {
+    notWritten = std::current_exception();
+  }
+  // The recorder goes back to normal operation also when its files could not be written.
   RestoreRecorderAfterOnline(Link(), Recorder());
+  if (notWritten) std::rethrow_exception(notWritten);
 }
 
 void TOnlKrest2Frame::WriteOnlineFiles() {
@@ -227,6 +235,10 @@ void TOnlKrest2Frame::AddRows(std::span<const Cell> raw, std::span<const Cell> u
 
 void TOnlKrest2Frame::StreamAndRefresh() {
   if (Streaming()) files_.StreamNewestRows(Bin(), Unit(), Now(), context_.fieldSeparator, streamFormats_);
+  RefreshChart();
+}
+
+void TOnlKrest2Frame::RefreshChart() {
   if (FChart) FChart->Frame()->LoadData2Series();
 }
 
@@ -235,7 +247,9 @@ void TOnlKrest2Frame::Timer1Timer() {
     Execute();
   } catch (const std::exception& e) {
     // A reading that cannot be stored would fail again on every tick: the measurement ends
-    // with the reason, and the readings so far are written.
+    // with the reason, and the readings so far are written. Its rows may already stand in
+    // the data sets, moved to more room: the chart, which stays open, takes them where they lie.
+    RefreshChart();
     EndWithError(e.what());
   }
 }

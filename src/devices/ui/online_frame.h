@@ -94,6 +94,8 @@ class TOnlKrest2Frame : public QFrame {
   void WriteDad(std::span<const uint8_t> bytes) { files_.WriteDad(bytes); }
   // The streaming models' rows, then the chart.
   void StreamAndRefresh();
+  // The chart takes the data sets' rows as they stand.
+  void RefreshChart();
   // A reading failed: the timer stops, the user is told, the measurement ends.
   void EndWithCommunicationError();
   // The timer stops, the user is told `text`, the measurement ends.

@@ -35,7 +35,9 @@ void TOnlineKrestFrame::Execute() {
   try {
     Tick();
   } catch (const OnlineError& e) {
-    // The readings so far are kept; the measurement cannot go on without its files.
+    // The readings so far are kept; the measurement cannot go on without its files. The
+    // chart, which stays open, takes the rows this tick added before its file failed.
+    RefreshChart();
     const auto show = showError_;
     const std::string text = e.what();
     EndMeasurement();
@@ -103,8 +105,10 @@ QWidget* OpenTelemetrySample(OnlineFrameContext context, bool binary) {
 }
 
 QWidget* OpenTelemetryEcho(OnlineFrameContext context, bool binary, const std::string& dataFileName) {
+  // The receiver's rows are the packets' counts, kept in the unit data set alone: its chart
+  // shows them also while raw values are shown live, rather than a raw data set left empty.
   if (IsTelemetryReceiverModel(context.recorder.type))
-    return Started<TOnlineKrest_RxMeasurementTransmitEcho2Pc>(binary, context, PacketLogPath(dataFileName, ".RXD"));
+    return Started<TOnlineKrest_RxMeasurementTransmitEcho2Pc>(false, context, PacketLogPath(dataFileName, ".RXD"));
   return Started<TOnlineKrest_MeasurementTransmitEcho2Pc>(binary, context, PacketLogPath(dataFileName, ".TXD"));
 }
 
