@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -135,6 +136,43 @@ TEST_F(MainWindowSatTagTest, APartReadTakesTheFirstKilobyteAndEarlierFilesMoveAs
   EXPECT_TRUE(fs::exists(numbered / ("1-" + File(".STB").filename().string())));
   EXPECT_TRUE(fs::exists(File(".STT")));
   EXPECT_TRUE(fs::exists(File(".STB")));
+}
+
+// A statistics record of the first form (header ID 3) at 2015-01-01 01:00:00 whose first
+// value, Dmin, is the depth count 20 (10 m); the other values are 0.
+Bytes StatRecord() {
+  Bytes b(29, 0);
+  const std::uint32_t stamp = (365u * 86400 + 3600) << 3 | 3;
+  for (int i = 0; i < 4; ++i) b[std::size_t(i)] = std::uint8_t(stamp >> (8 * i));
+  b[4] = 20;  // bits 32..42
+  return b;
+}
+
+int DataRows(const std::vector<std::string>& lines) {
+  int rows = 0;
+  for (const std::string& line : lines) rows += !line.empty() && line[0] >= '1' && line[0] <= '9';
+  return rows;
+}
+
+TEST_F(MainWindowSatTagTest, TheStatisticsSectionKeepsTheBytesReadBesideItsDataSets) {
+  ConnectTag(RamWithHeader(18, 29));
+  const Bytes record = StatRecord();
+  SetBuffer(54, record);
+  window->action(MenuId::RecorderSectionStatistics)->trigger();
+  EXPECT_TRUE(asked.empty()) << asked.front();
+
+  const std::vector<std::string> dump = test::FileLines(File(".STT.DAD"));
+  ASSERT_EQ(dump.size(), 29u) << "the bytes read stay, one a line";
+  EXPECT_EQ(dump[0], std::to_string(record[0]));
+  EXPECT_EQ(dump[4], "20");
+  const std::vector<std::string> stt = test::FileLines(File(".STT"));
+  ASSERT_EQ(DataRows(stt), 1) << "one row for the one record of the first form";
+  const auto row = std::find_if(stt.begin(), stt.end(), [](const std::string& l) { return l.rfind("1\t", 0) == 0; });
+  ASSERT_NE(row, stt.end());
+  // Dmin 10 m; then the zero counts: temperatures -3 °C, depths -10 m, in record order.
+  const std::string values = "10\t-3\t-3\t-10\t-10\t-3\t-3\t-3\t-3\t-3\t-10\t-3\t-3\t-10\t-3\t-3\t-10\t-3\t-3";
+  EXPECT_TRUE(row->ends_with("\t" + values)) << *row;
+  EXPECT_EQ(DataRows(test::FileLines(File(".STB"))), 0) << "no record of the second form";
 }
 
 TEST_F(MainWindowSatTagTest, AFailedReadSaysSoAndWritesNoDataSet) {
