@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -173,6 +174,47 @@ TEST_F(MainWindowSatTagTest, TheStatisticsSectionKeepsTheBytesReadBesideItsDataS
   const std::string values = "10\t-3\t-3\t-10\t-10\t-3\t-3\t-3\t-3\t-3\t-10\t-3\t-3\t-10\t-3\t-3\t-10\t-3\t-3";
   EXPECT_TRUE(row->ends_with("\t" + values)) << *row;
   EXPECT_EQ(DataRows(test::FileLines(File(".STB"))), 0) << "no record of the second form";
+}
+
+// One convert block of two samples: depth, temperature and light counts 110, 230, 120
+// (100 m, 20 °C, light 1) and 20, 30, 100 (10 m, 0 °C, light 0).
+Bytes ConvertBlock() {
+  Bytes b(7, 0);
+  std::size_t bit = 0;
+  auto put = [&](std::uint32_t v, int width) {
+    for (int i = 0; i < width; ++i, ++bit)
+      if ((v >> i) & 1) b[bit / 8] |= std::uint8_t(1u << (bit % 8));
+  };
+  for (const auto& [d, t, l] : {std::array{110u, 230u, 120u}, std::array{20u, 30u, 100u}}) {
+    put(d, 11);
+    put(t, 9);
+    put(l, 8);
+  }
+  return b;
+}
+
+TEST_F(MainWindowSatTagTest, AConvertSectionMovesTheEarlierCountsAsideWithTheEarlierValues) {
+  ConnectTag(RamWithHeader(6, 7));
+  SetBuffer(52, ConvertBlock());
+  std::ofstream(File(".COT")) << "earlier values\n";
+  std::ofstream(File(".COT.DAB")) << "earlier counts\n";
+  window->action(MenuId::RecorderSectionConvert)->trigger();
+  EXPECT_TRUE(asked.empty()) << asked.front();
+
+  const fs::path numbered =
+      fs::path(window->mainForm()->DataFileName).parent_path() / std::to_string(CurrentLogger().SequenceNumber());
+  EXPECT_EQ(test::FileLines(numbered / ("1-" + File(".COT").filename().string())),
+            std::vector<std::string>{"earlier values"});
+  EXPECT_EQ(test::FileLines(numbered / ("1-" + File(".COT.DAB").filename().string())),
+            std::vector<std::string>{"earlier counts"});
+  const std::vector<std::string> counts = test::FileLines(File(".COT.DAB"));
+  ASSERT_EQ(DataRows(counts), 2) << "this read's two samples";
+  const auto first =
+      std::find_if(counts.begin(), counts.end(), [](const std::string& l) { return l.rfind("1\t", 0) == 0; });
+  ASSERT_NE(first, counts.end());
+  ASSERT_NE(first + 1, counts.end());
+  EXPECT_TRUE(first->ends_with("\t230\t110\t120")) << *first;
+  EXPECT_TRUE((first + 1)->ends_with("\t30\t20\t100")) << *(first + 1);
 }
 
 TEST_F(MainWindowSatTagTest, AFailedReadSaysSoAndWritesNoDataSet) {
