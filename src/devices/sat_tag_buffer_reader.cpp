@@ -66,9 +66,12 @@ bool TPtHessalBufferReader::ReadBufferCalcLight(const std::filesystem::path& fil
 }
 
 bool TPtHessalBufferReader::ReadBufferCalcStat(const std::filesystem::path& file) {
-  if (!sets_.readFlag && !Retrieve(file, kTagStatBuffer)) return false;
-  // The sets may replace the dump itself: decode both forms before writing either.
-  const std::vector<std::uint8_t> bytes = LoadDump(file);
+  // The bytes read are kept beside the data sets, as every other section's are: read into the
+  // file itself, they would be overwritten by the "STT" set that takes the same name.
+  const auto dump = sets_.readFlag ? file : WithSuffix(file, ".DAD");
+  if (!sets_.readFlag && !Retrieve(dump, kTagStatBuffer)) return false;
+  // A given file may be replaced by a set: decode both forms before writing either.
+  const std::vector<std::uint8_t> bytes = LoadDump(dump);
   const auto stat = StatRows(bytes);
   const auto bins = StatBinRows(bytes);
   auto open = std::move(sets_.open);

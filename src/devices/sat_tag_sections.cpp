@@ -16,11 +16,13 @@ struct SectionRow {
   std::string_view extension;
   const TagBuffer* buffer;  // where its length stands in the RAM header (none for the log)
   std::uint32_t partBytes;  // the length of a part read (0: none)
+  // A further set written beside the section's own from the same bytes, moved aside with it.
+  std::string_view alsoWritten = {};
 };
 
 constexpr SectionRow kSections[] = {
     {TagSection::Bulk, "BUT", &kTagBulkBuffer, 10240},
-    {TagSection::Convert, "COT", &kTagConvertBuffer, 40960},
+    {TagSection::Convert, "COT", &kTagConvertBuffer, 40960, "COT.DAB"},
     {TagSection::CTilt, "CTT", &kTagSurfaceBuffer, 0},
     {TagSection::Light, "LIT", &kTagLightBuffer, 1024},
     {TagSection::Log, "LOG", nullptr, 0},
@@ -33,9 +35,10 @@ const SectionRow& SectionRowOf(TagSection s) {
   throw std::invalid_argument("Unknown section of the satellite tag");
 }
 
-void MoveEarlierFiles(const TagSectionTarget& t, std::string_view extension) {
+void MoveEarlierFiles(const TagSectionTarget& t, std::string_view extension, std::string_view alsoWritten = {}) {
   const std::string ext = "." + std::string(extension);
-  const std::vector<std::string> members{ext, ext + ".DAD"};
+  std::vector<std::string> members{ext, ext + ".DAD"};
+  if (!alsoWritten.empty()) members.push_back("." + std::string(alsoWritten));
   if (!RenamePreviousFilesToTheNextNumber(t.dataFileName.parent_path(), t.dataFileName.filename().string(), t.sequence,
                                           members))
     throw std::runtime_error("The earlier " + std::string(extension) + " files of " + t.dataFileName.string() +
@@ -54,7 +57,7 @@ std::int64_t TagLogByteCount(const TagRamHeader& header) {
 bool RetrieveSatTagSection(TPtHessalBasic& driver, const TagRamHeader& header, const TagDataSets& sets,
                            TagSection section, const TagSectionTarget& target) {
   const std::string_view ext = TagSectionExtension(section);
-  MoveEarlierFiles(target, ext);
+  MoveEarlierFiles(target, ext, SectionRowOf(section).alsoWritten);
   if (section == TagSection::Statistics) MoveEarlierFiles(target, "STB");
   std::filesystem::path file = target.dataFileName;
   file.replace_extension("." + std::string(ext));

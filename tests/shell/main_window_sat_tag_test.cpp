@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -135,6 +137,84 @@ TEST_F(MainWindowSatTagTest, APartReadTakesTheFirstKilobyteAndEarlierFilesMoveAs
   EXPECT_TRUE(fs::exists(numbered / ("1-" + File(".STB").filename().string())));
   EXPECT_TRUE(fs::exists(File(".STT")));
   EXPECT_TRUE(fs::exists(File(".STB")));
+}
+
+// A statistics record of the first form (header ID 3) at 2015-01-01 01:00:00 whose first
+// value, Dmin, is the depth count 20 (10 m); the other values are 0.
+Bytes StatRecord() {
+  Bytes b(29, 0);
+  const std::uint32_t stamp = (365u * 86400 + 3600) << 3 | 3;
+  for (int i = 0; i < 4; ++i) b[std::size_t(i)] = std::uint8_t(stamp >> (8 * i));
+  b[4] = 20;  // bits 32..42
+  return b;
+}
+
+int DataRows(const std::vector<std::string>& lines) {
+  int rows = 0;
+  for (const std::string& line : lines) rows += !line.empty() && line[0] >= '1' && line[0] <= '9';
+  return rows;
+}
+
+TEST_F(MainWindowSatTagTest, TheStatisticsSectionKeepsTheBytesReadBesideItsDataSets) {
+  ConnectTag(RamWithHeader(18, 29));
+  const Bytes record = StatRecord();
+  SetBuffer(54, record);
+  window->action(MenuId::RecorderSectionStatistics)->trigger();
+  EXPECT_TRUE(asked.empty()) << asked.front();
+
+  const std::vector<std::string> dump = test::FileLines(File(".STT.DAD"));
+  ASSERT_EQ(dump.size(), 29u) << "the bytes read stay, one a line";
+  EXPECT_EQ(dump[0], std::to_string(record[0]));
+  EXPECT_EQ(dump[4], "20");
+  const std::vector<std::string> stt = test::FileLines(File(".STT"));
+  ASSERT_EQ(DataRows(stt), 1) << "one row for the one record of the first form";
+  const auto row = std::find_if(stt.begin(), stt.end(), [](const std::string& l) { return l.rfind("1\t", 0) == 0; });
+  ASSERT_NE(row, stt.end());
+  // Dmin 10 m; then the zero counts: temperatures -3 °C, depths -10 m, in record order.
+  const std::string values = "10\t-3\t-3\t-10\t-10\t-3\t-3\t-3\t-3\t-3\t-10\t-3\t-3\t-10\t-3\t-3\t-10\t-3\t-3";
+  EXPECT_TRUE(row->ends_with("\t" + values)) << *row;
+  EXPECT_EQ(DataRows(test::FileLines(File(".STB"))), 0) << "no record of the second form";
+}
+
+// One convert block of two samples: depth, temperature and light counts 110, 230, 120
+// (100 m, 20 °C, light 1) and 20, 30, 100 (10 m, 0 °C, light 0).
+Bytes ConvertBlock() {
+  Bytes b(7, 0);
+  std::size_t bit = 0;
+  auto put = [&](std::uint32_t v, int width) {
+    for (int i = 0; i < width; ++i, ++bit)
+      if ((v >> i) & 1) b[bit / 8] |= std::uint8_t(1u << (bit % 8));
+  };
+  for (const auto& [d, t, l] : {std::array{110u, 230u, 120u}, std::array{20u, 30u, 100u}}) {
+    put(d, 11);
+    put(t, 9);
+    put(l, 8);
+  }
+  return b;
+}
+
+TEST_F(MainWindowSatTagTest, AConvertSectionMovesTheEarlierCountsAsideWithTheEarlierValues) {
+  ConnectTag(RamWithHeader(6, 7));
+  SetBuffer(52, ConvertBlock());
+  std::ofstream(File(".COT")) << "earlier values\n";
+  std::ofstream(File(".COT.DAB")) << "earlier counts\n";
+  window->action(MenuId::RecorderSectionConvert)->trigger();
+  EXPECT_TRUE(asked.empty()) << asked.front();
+
+  const fs::path numbered =
+      fs::path(window->mainForm()->DataFileName).parent_path() / std::to_string(CurrentLogger().SequenceNumber());
+  EXPECT_EQ(test::FileLines(numbered / ("1-" + File(".COT").filename().string())),
+            std::vector<std::string>{"earlier values"});
+  EXPECT_EQ(test::FileLines(numbered / ("1-" + File(".COT.DAB").filename().string())),
+            std::vector<std::string>{"earlier counts"});
+  const std::vector<std::string> counts = test::FileLines(File(".COT.DAB"));
+  ASSERT_EQ(DataRows(counts), 2) << "this read's two samples";
+  const auto first =
+      std::find_if(counts.begin(), counts.end(), [](const std::string& l) { return l.rfind("1\t", 0) == 0; });
+  ASSERT_NE(first, counts.end());
+  ASSERT_NE(first + 1, counts.end());
+  EXPECT_TRUE(first->ends_with("\t230\t110\t120")) << *first;
+  EXPECT_TRUE((first + 1)->ends_with("\t30\t20\t100")) << *(first + 1);
 }
 
 TEST_F(MainWindowSatTagTest, AFailedReadSaysSoAndWritesNoDataSet) {
