@@ -213,6 +213,9 @@ class TMainForm {
  private:
   void WriteRegistryRecorderType();
   void TakeRecorderIniCounts();
+  // The last sequence number of the recorder just opened: the one its INI keeps when the INI
+  // names a data folder, else the one of its image.
+  uint32_t OpenedRecorderLastSequence(bool iniExists) const;
   bool OpenFromRecorderIni(const std::string& path, bool silent);
   bool OpenFromRidFile(const std::string& path);
 

@@ -163,7 +163,7 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
     if (iniExists && !recorderIni.gRecorderDataPath.empty())
       TakeRecorderIniCounts();
     else
-      LastUplMeasNr = uint32_t(session_.gRidImage.at(44) * 256 + session_.gRidImage.at(43));
+      LastUplMeasNr = OpenedRecorderLastSequence(false);
   }
   AddRecentEntry(typeIni.RecentRecorders, ridFileName);
   WriteTypeIniFile();
@@ -177,6 +177,11 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   ForgetEarlierCorrections(session_);
   KeepAcousticTransmitSettings(session_);
   return true;
+}
+
+uint32_t TMainForm::OpenedRecorderLastSequence(bool iniExists) const {
+  if (iniExists && !recorderIni.gRecorderDataPath.empty()) return recorderIni.TestLastUplMeasNr;
+  return uint32_t(session_.gRidImage.at(44) * 256 + session_.gRidImage.at(43));
 }
 
 // The reader leaves the last retrieval's numbers for the opening to take over.
@@ -214,7 +219,10 @@ bool TMainForm::OpenFromRidFile(const std::string& path) {
   }
   TakeRecorderSelected(file.stem().string());
   recorderIni.RecentMeasurements.clear();
+  const bool iniExists = fs::exists(CurrentLogger().RecIniFileName());
   ReadRecIniFile();
+  // Its INI is written back with its own last sequence number, not the recorder's open before.
+  LastUplMeasNr = OpenedRecorderLastSequence(iniExists);
   reconvFlag = false;
   return true;
 }
@@ -248,6 +256,8 @@ bool TMainForm::OpenFromRecorderIni(const std::string& path, bool silent) {
     Last2Settings();
     return false;
   }
+  // Reading the RID starts from the number of the recorder open before; this one's is its INI's.
+  LastUplMeasNr = recorderIni.TestLastUplMeasNr;
   TakeRecorderSelected(logger.RecorderName);
   (void)silent;
   return true;

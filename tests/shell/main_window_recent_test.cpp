@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -277,6 +278,38 @@ TEST_F(RecentTest, ARecorderIniNamedWithoutASerialNumberIsToldAndTheEarlierRecor
                                    ProgramSession().gRidImage.registers().end()),
               image);
     EXPECT_TRUE(window->action(MenuId::FileBrowseRecorder)->isEnabled());
+  }
+}
+
+// File > Browse for a recorder after another one, by its RID and then by its INI, and its
+// measurement: the recorder INI written for it keeps its own last sequence number (the one
+// its image holds, then the one its INI kept), never the number of the recorder open before.
+TEST_F(RecentTest, ARecorderOpenedAfterAnotherKeepsItsOwnLastSequenceNumber) {
+  const auto other = WriteFreshImage("M4321.RID", 7);
+  const auto rid = WriteFreshImage("M1234.RID", 3);
+  const auto mid = WriteFreshImage("3M1234.MID", 3);
+  const auto ini = std::filesystem::path(gTypeDir) / "M1234.INI";
+  const auto storedSequence = [&ini] {
+    std::istringstream lines(Bytes(ini));
+    for (std::string line; std::getline(lines, line);)
+      if (line.starts_with("LastUplSeqNr=")) return line.substr(13, line.find_last_not_of('\r') - 12);
+    return std::string("(none)");
+  };
+  for (const auto& opened : {rid, ini}) {
+    SCOPED_TRACE(opened.string());
+    BrowseRecorderFile(other);
+    std::vector<std::string> chosen{opened.string(), mid.string()};
+    window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+      if (chosen.empty()) return std::string();
+      std::string next = chosen.front();
+      chosen.erase(chosen.begin());
+      return next;
+    };
+    window->action(MenuId::FileBrowseRecorder)->trigger();
+    ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
+    EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
+    EXPECT_EQ(window->mainForm()->LastUplMeasNr, 3u);
+    EXPECT_EQ(storedSequence(), "3");
   }
 }
 
