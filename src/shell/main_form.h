@@ -224,6 +224,9 @@ class TMainForm {
     std::string lastRecorderName, recorderName, recorderFileName, typeDir, dataPath, userDataPath;
     std::filesystem::path priTypeDir;
     uint32_t lastUplMeasNr = 0;
+    // The retrieval counts its recorder INI is written with.
+    int64_t lastUplNrData = 0;
+    int32_t lastUplNrByte = 0, userNrData = 0;
     std::vector<std::string> recentMeasurements;
     RegisterImage rid, mid;
     TLoggerType model{};

@@ -33,6 +33,16 @@ std::string Bytes(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The value of a key in an INI file as stored ("(none)" when the file lacks the key).
+std::string IniValue(const std::filesystem::path& ini, const std::string& key) {
+  std::istringstream lines(Bytes(ini));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with(key + "=")) return line.substr(key.size() + 1);
+  }
+  return "(none)";
+}
+
 class RecentTest : public ::testing::Test, protected test::MainWindowHome {
  protected:
   void SetUp() override {
@@ -289,12 +299,6 @@ TEST_F(RecentTest, ARecorderOpenedAfterAnotherKeepsItsOwnLastSequenceNumber) {
   const auto rid = WriteFreshImage("M1234.RID", 3);
   const auto mid = WriteFreshImage("3M1234.MID", 3);
   const auto ini = std::filesystem::path(gTypeDir) / "M1234.INI";
-  const auto storedSequence = [&ini] {
-    std::istringstream lines(Bytes(ini));
-    for (std::string line; std::getline(lines, line);)
-      if (line.starts_with("LastUplSeqNr=")) return line.substr(13, line.find_last_not_of('\r') - 12);
-    return std::string("(none)");
-  };
   for (const auto& opened : {rid, ini}) {
     SCOPED_TRACE(opened.string());
     BrowseRecorderFile(other);
@@ -309,8 +313,44 @@ TEST_F(RecentTest, ARecorderOpenedAfterAnotherKeepsItsOwnLastSequenceNumber) {
     ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
     EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
     EXPECT_EQ(window->mainForm()->LastUplMeasNr, 3u);
-    EXPECT_EQ(storedSequence(), "3");
+    EXPECT_EQ(IniValue(ini, "LastUplSeqNr"), "3");
   }
+}
+
+// File > Browse for another recorder's INI whose RID is gone: the open is refused, and the
+// recorder that stays current keeps its own retrieval counts: its INI, written again when its
+// measurement opens, holds what it held before.
+TEST_F(RecentTest, ARefusedIniOpenLeavesTheCurrentRecordersCountsAsTheyWere) {
+  const auto rid = WriteFreshImage("M1234.RID", 1);
+  const auto mid = WriteFreshImage("1M1234.MID", 1);
+  const auto ini = std::filesystem::path(gTypeDir) / "M1234.INI";
+  std::vector<std::string> chosen{rid.string(), mid.string()};
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    if (chosen.empty()) return std::string();
+    std::string next = chosen.front();
+    chosen.erase(chosen.begin());
+    return next;
+  };
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
+  const std::string data = IniValue(ini, "LastUplNrData"), bytes = IniValue(ini, "LastUplNrByte");
+  ASSERT_NE(data, "(none)");
+
+  const auto otherIni = std::filesystem::path(gTypeDir) / "M5678.INI";
+  std::ofstream(otherIni) << "[Path]\nDataPath=" << (dir / "elsewhere").string()
+                          << "/\n[Measurments]\nLastUplSeqNr=9\nLastUplNrData=55\nLastUplNrByte=110\n";
+  chosen = {otherIni.string()};
+  asked.clear();
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], ": Found the INI file but not the RID file!\rPlease try again");
+  EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
+
+  chosen = {mid.string()};
+  window->action(MenuId::FileBrowseMid)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
+  EXPECT_EQ(IniValue(ini, "LastUplNrData"), data);
+  EXPECT_EQ(IniValue(ini, "LastUplNrByte"), bytes);
 }
 
 TEST_F(RecentTest, AFailedOpenPutsBackTheEarlierRecorderImageAndModel) {
