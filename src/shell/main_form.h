@@ -213,6 +213,9 @@ class TMainForm {
  private:
   void WriteRegistryRecorderType();
   void TakeRecorderIniCounts();
+  // The last sequence number of the recorder just opened: the one its INI keeps when the INI
+  // names a data folder, else the one of its image.
+  uint32_t OpenedRecorderLastSequence(bool iniExists) const;
   bool OpenFromRecorderIni(const std::string& path, bool silent);
   bool OpenFromRidFile(const std::string& path);
 
@@ -221,6 +224,9 @@ class TMainForm {
     std::string lastRecorderName, recorderName, recorderFileName, typeDir, dataPath, userDataPath;
     std::filesystem::path priTypeDir;
     uint32_t lastUplMeasNr = 0;
+    // The retrieval counts its recorder INI is written with.
+    int64_t lastUplNrData = 0;
+    int32_t lastUplNrByte = 0, userNrData = 0;
     std::vector<std::string> recentMeasurements;
     RegisterImage rid, mid;
     TLoggerType model{};

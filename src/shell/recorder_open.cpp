@@ -63,6 +63,9 @@ void TMainForm::Settings2Last() {
   saved_.recorderName = logger.RecorderName;
   saved_.recorderFileName = RecorderFileName;
   saved_.lastUplMeasNr = LastUplMeasNr;
+  saved_.lastUplNrData = session_.gLastUplNrData;
+  saved_.lastUplNrByte = session_.gLastUplNrByte;
+  saved_.userNrData = session_.gUserNrData;
   saved_.priTypeDir = PriTypeDir;
   saved_.typeDir = gTypeDir;
   saved_.dataPath = GetDataPath();
@@ -81,6 +84,9 @@ void TMainForm::Last2Settings() {
   logger.RecorderName = saved_.recorderName;
   RecorderFileName = saved_.recorderFileName;
   LastUplMeasNr = saved_.lastUplMeasNr;
+  session_.gLastUplNrData = saved_.lastUplNrData;
+  session_.gLastUplNrByte = saved_.lastUplNrByte;
+  session_.gUserNrData = saved_.userNrData;
   PriTypeDir = saved_.priTypeDir;
   gTypeDir = saved_.typeDir;
   SetDataPath(saved_.dataPath);
@@ -163,7 +169,7 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
     if (iniExists && !recorderIni.gRecorderDataPath.empty())
       TakeRecorderIniCounts();
     else
-      LastUplMeasNr = uint32_t(session_.gRidImage.at(44) * 256 + session_.gRidImage.at(43));
+      LastUplMeasNr = OpenedRecorderLastSequence(false);
   }
   AddRecentEntry(typeIni.RecentRecorders, ridFileName);
   WriteTypeIniFile();
@@ -177,6 +183,11 @@ bool TMainForm::OpenRidFile(const std::string& ridFileName, bool takeFolder) {
   ForgetEarlierCorrections(session_);
   KeepAcousticTransmitSettings(session_);
   return true;
+}
+
+uint32_t TMainForm::OpenedRecorderLastSequence(bool iniExists) const {
+  if (iniExists && !recorderIni.gRecorderDataPath.empty()) return recorderIni.TestLastUplMeasNr;
+  return uint32_t(session_.gRidImage.at(44) * 256 + session_.gRidImage.at(43));
 }
 
 // The reader leaves the last retrieval's numbers for the opening to take over.
@@ -214,7 +225,10 @@ bool TMainForm::OpenFromRidFile(const std::string& path) {
   }
   TakeRecorderSelected(file.stem().string());
   recorderIni.RecentMeasurements.clear();
+  const bool iniExists = fs::exists(CurrentLogger().RecIniFileName());
   ReadRecIniFile();
+  // Its INI is written back with its own last sequence number, not the recorder's open before.
+  LastUplMeasNr = OpenedRecorderLastSequence(iniExists);
   reconvFlag = false;
   return true;
 }
@@ -248,6 +262,8 @@ bool TMainForm::OpenFromRecorderIni(const std::string& path, bool silent) {
     Last2Settings();
     return false;
   }
+  // Reading the RID starts from the number of the recorder open before; this one's is its INI's.
+  LastUplMeasNr = recorderIni.TestLastUplMeasNr;
   TakeRecorderSelected(logger.RecorderName);
   (void)silent;
   return true;

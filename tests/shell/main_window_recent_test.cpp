@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "core/current_logger.h"
 #include "core/global_variables.h"
@@ -30,6 +31,16 @@ namespace {
 std::string Bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The value of a key in an INI file as stored ("(none)" when the file lacks the key).
+std::string IniValue(const std::filesystem::path& ini, const std::string& key) {
+  std::istringstream lines(Bytes(ini));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with(key + "=")) return line.substr(key.size() + 1);
+  }
+  return "(none)";
 }
 
 class RecentTest : public ::testing::Test, protected test::MainWindowHome {
@@ -278,6 +289,68 @@ TEST_F(RecentTest, ARecorderIniNamedWithoutASerialNumberIsToldAndTheEarlierRecor
               image);
     EXPECT_TRUE(window->action(MenuId::FileBrowseRecorder)->isEnabled());
   }
+}
+
+// File > Browse for a recorder after another one, by its RID and then by its INI, and its
+// measurement: the recorder INI written for it keeps its own last sequence number (the one
+// its image holds, then the one its INI kept), never the number of the recorder open before.
+TEST_F(RecentTest, ARecorderOpenedAfterAnotherKeepsItsOwnLastSequenceNumber) {
+  const auto other = WriteFreshImage("M4321.RID", 7);
+  const auto rid = WriteFreshImage("M1234.RID", 3);
+  const auto mid = WriteFreshImage("3M1234.MID", 3);
+  const auto ini = std::filesystem::path(gTypeDir) / "M1234.INI";
+  for (const auto& opened : {rid, ini}) {
+    SCOPED_TRACE(opened.string());
+    BrowseRecorderFile(other);
+    std::vector<std::string> chosen{opened.string(), mid.string()};
+    window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+      if (chosen.empty()) return std::string();
+      std::string next = chosen.front();
+      chosen.erase(chosen.begin());
+      return next;
+    };
+    window->action(MenuId::FileBrowseRecorder)->trigger();
+    ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
+    EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
+    EXPECT_EQ(window->mainForm()->LastUplMeasNr, 3u);
+    EXPECT_EQ(IniValue(ini, "LastUplSeqNr"), "3");
+  }
+}
+
+// File > Browse for another recorder's INI whose RID is gone: the open is refused, and the
+// recorder that stays current keeps its own retrieval counts: its INI, written again when its
+// measurement opens, holds what it held before.
+TEST_F(RecentTest, ARefusedIniOpenLeavesTheCurrentRecordersCountsAsTheyWere) {
+  const auto rid = WriteFreshImage("M1234.RID", 1);
+  const auto mid = WriteFreshImage("1M1234.MID", 1);
+  const auto ini = std::filesystem::path(gTypeDir) / "M1234.INI";
+  std::vector<std::string> chosen{rid.string(), mid.string()};
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    if (chosen.empty()) return std::string();
+    std::string next = chosen.front();
+    chosen.erase(chosen.begin());
+    return next;
+  };
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
+  const std::string data = IniValue(ini, "LastUplNrData"), bytes = IniValue(ini, "LastUplNrByte");
+  ASSERT_NE(data, "(none)");
+
+  const auto otherIni = std::filesystem::path(gTypeDir) / "M5678.INI";
+  std::ofstream(otherIni) << "[Path]\nDataPath=" << (dir / "elsewhere").string()
+                          << "/\n[Measurments]\nLastUplSeqNr=9\nLastUplNrData=55\nLastUplNrByte=110\n";
+  chosen = {otherIni.string()};
+  asked.clear();
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], ": Found the INI file but not the RID file!\rPlease try again");
+  EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
+
+  chosen = {mid.string()};
+  window->action(MenuId::FileBrowseMid)->trigger();
+  ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
+  EXPECT_EQ(IniValue(ini, "LastUplNrData"), data);
+  EXPECT_EQ(IniValue(ini, "LastUplNrByte"), bytes);
 }
 
 TEST_F(RecentTest, AFailedOpenPutsBackTheEarlierRecorderImageAndModel) {
