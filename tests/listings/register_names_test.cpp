@@ -101,6 +101,36 @@ TEST(RegisterNames, ModelStages) {
       {{37, "CalibMode"}, {60, "Rel-Status"}, {304, "Max elevation in Pass (\u00B0)"}, {659, "NU"}, {1024, "NU"}});
 }
 
+// The blocks of the GPS, telemetry, conductivity, load, tilt and compass, light, inner
+// temperature, three-axis and heart-rate recorders, a few registers of each.
+TEST(RegisterNames, BlocksOfTheOtherModels) {
+  struct Case {
+    int type, firmware;
+    std::initializer_list<Expect> names;
+  };
+  const Case cases[] = {
+      {6, 1, {{25, "N/S      "}, {67, "1_CNTH   "}, {161, "GPSMC_L  "}, {199, "MINTB_L  "}, {383, "Gain2_H  "}}},
+      {29, 1, {{54, "ISC_Cnt  "}, {60, "Tx_ID    "}, {153, "Tx_Cnt_h  "}, {169, "PSensType"}, {230, "Pres_C0_0"}}},
+      {30, 1, {{40, "NU       "}, {230, ""}, {352, "NU        "}}},
+      {37, 1, {{133, "MAXPB_L  "}, {154, "NU        "}, {163, "MAXPB_L  "}}},
+      {8, 1, {{24, "LCAdr_E  "}, {32, "LC_CNT   "}, {59, "PLR_H    "}, {655, "RPLR_L   "}, {656, "NU       "}}},
+      {7, 1, {{320, "PTCBL_H  "}, {325, "RPLR_L   "}, {326, "NU       "}, {349, "NU       "}}},
+      {11, 1, {{59, "PLR_H    "}, {320, "OrigoX_L "}, {330, "PTCBL_H  "}, {336, "NU       "}}},
+      {14, 1, {{59, "BU/AV_CNT"}, {60, "Z1"}, {354, "MinWB_L"}, {356, "MVec_L"}, {516, "NU       "}}},
+      {17, 1, {{356, "       "}, {537, "GeoMTr_L"}, {540, "XTR_C1_0"}, {690, "NU       "}, {1022, "NU       "}}},
+      {18, 5, {{59, "MxCnt    "}, {259, "Ligh_C5_9"}, {260, "LTR_REF_0"}}},
+      {26, 1, {{90, "Ttic_C0_0"}, {140, "Ptic_C0_0"}, {190, "Ti_C0_0"}, {470, "Pcor_C1_7"}, {475, "PaineSN_2"}}},
+      {31, 1, {{32, "LC-Snr_0"}, {37, "NU      "}, {140, "LCcc_C0_0"}, {189, "LCcc_C4_9"}}},
+      {39, 1, {{38, "Comp-Pos "}, {426, "H_Dev_L "}, {450, "MinX_L "}, {461, "MaxZ_H "}, {462, "NU       "}}},
+      {44, 1, {{140, "NU       "}, {188, "T_OpId_L "}, {196, "Tx_Offset"}, {323, "T_5\u00B0_C5_3"}}},
+      {34, 1, {{54, "FLAG2    "}, {136, "MAXTB_L  "}, {201, "X_b_max_L"}, {212, "Z_b_min_H"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("model " + std::to_string(c.type));
+    ExpectNames(BuildRegisterNames(Recorder(c.type, c.firmware)), c.names);
+  }
+}
+
 // Old firmware keeps fewer registers; layouts written for the longer image stop at its end.
 TEST(RegisterNames, OldFirmwareImagesGetNamesUpToTheirEndOnly) {
   NameContext type19 = Recorder(19, 6);
@@ -151,6 +181,36 @@ TEST(RamNames, Layouts) {
                     {440, "255_11"},
                     {456, "Tilt-Z_H"}});
   ExpectNames(BuildRamNames(Recorder(29)), {{114, "CLKerror  "}, {60, "TX_ID     "}});
+}
+
+// The two-bank RAM of the models whose variables take the place of the common ones.
+TEST(RamNames, VariablesOfTheOtherModels) {
+  struct Case {
+    int type;
+    std::initializer_list<Expect> names;
+  };
+  const Case cases[] = {
+      {6,
+       {{32, "FLGX/TEST1"},
+        {108, "SPCNT      "},
+        {126, "CRC/FLAG3 "},
+        {165, "1_CNTH    "},
+        {231, "GPSMC_L   "},
+        {270, "T1_L /HG1_1"},
+        {326, "MP8_L/TDC_3"}}},
+      {7, {{47, "LC_CNT   "}, {82, "PRES1_L  "}, {122, "NU       "}}},
+      {8, {{47, "LC_CNT    "}, {107, "Mon/RXCNT "}, {116, "LC       "}}},
+      {14, {{59, "DEG_REF"}, {100, "Z2       "}, {106, "X1 /DAY  "}, {119, "TiltZ_L   "}, {121, "TEST1  "}}},
+      {18, {{59, "mxCnt     "}, {61, "RTCNT_L   "}, {124, "D_CNT     "}}},
+      {20, {{60, "RFD_REF   "}, {76, "RFD_CNT  "}}},
+      {5, {{82, "SALT1_L   "}, {87, "SALT0_H   "}}},
+      {9, {{84, "PITCH_L  "}}},
+      {1, {{62, "RTCNT_H   "}, {100, "Ti1_L     "}, {112, "NU        "}, {180, "DAC1_L    "}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("model " + std::to_string(c.type));
+    ExpectNames(BuildRamNames(Recorder(c.type)), c.names);
+  }
 }
 
 TEST(ComparedRegisters, RangesOfTheModels) {
