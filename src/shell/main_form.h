@@ -221,6 +221,9 @@ class TMainForm {
     std::string lastRecorderName, recorderName, recorderFileName, typeDir, dataPath, userDataPath;
     std::filesystem::path priTypeDir;
     uint32_t lastUplMeasNr = 0;
+    // The counts the last retrieval left, taken over from a recorder INI before its RID is read.
+    int32_t lastUplNrByte = 0, userNrData = 0;
+    int64_t lastUplNrData = 0;
     std::vector<std::string> recentMeasurements;
     RegisterImage rid, mid;
     TLoggerType model{};

@@ -63,6 +63,9 @@ void TMainForm::Settings2Last() {
   saved_.recorderName = logger.RecorderName;
   saved_.recorderFileName = RecorderFileName;
   saved_.lastUplMeasNr = LastUplMeasNr;
+  saved_.lastUplNrByte = session_.gLastUplNrByte;
+  saved_.lastUplNrData = session_.gLastUplNrData;
+  saved_.userNrData = session_.gUserNrData;
   saved_.priTypeDir = PriTypeDir;
   saved_.typeDir = gTypeDir;
   saved_.dataPath = GetDataPath();
@@ -81,6 +84,9 @@ void TMainForm::Last2Settings() {
   logger.RecorderName = saved_.recorderName;
   RecorderFileName = saved_.recorderFileName;
   LastUplMeasNr = saved_.lastUplMeasNr;
+  session_.gLastUplNrByte = saved_.lastUplNrByte;
+  session_.gLastUplNrData = saved_.lastUplNrData;
+  session_.gUserNrData = saved_.userNrData;
   PriTypeDir = saved_.priTypeDir;
   gTypeDir = saved_.typeDir;
   SetDataPath(saved_.dataPath);
