@@ -70,6 +70,7 @@ void TMainForm::Settings2Last() {
   saved_.typeDir = gTypeDir;
   saved_.dataPath = GetDataPath();
   saved_.userDataPath = UserDataPath;
+  saved_.recorderIni = recorderIni;
   saved_.recentMeasurements = recorderIni.RecentMeasurements;
   saved_.rid = session_.gRidImage;
   saved_.mid = session_.gMidImage;
@@ -91,6 +92,9 @@ void TMainForm::Last2Settings() {
   gTypeDir = saved_.typeDir;
   SetDataPath(saved_.dataPath);
   UserDataPath = saved_.userDataPath;
+  // The other recorder's INI, read before its RID failed, does not describe this recorder.
+  recorderIni = saved_.recorderIni;
+  ApplyRecorderIniChoices(session_);
   recorderIni.RecentMeasurements = saved_.recentMeasurements;
   session_.gRidImage = saved_.rid;
   session_.gMidImage = saved_.mid;

@@ -317,7 +317,8 @@ TEST_F(WiringTest, ARecorderOpensFromItsOwnIniAfterARestart) {
 }
 
 // Another recorder's INI whose RID file is gone: opening it fails, and the recorder open before
-// keeps the byte counts its own INI gave (the retrieve options and the next retrieval read them).
+// keeps the byte counts its own INI gave (the retrieve options and the next retrieval read them)
+// and its own corrections and limits (its reconversions read them).
 TEST_F(WiringTest, AnIniWithoutItsRidLeavesTheOpenRecordersCounts) {
   const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
   std::vector<uint8_t> memory;
@@ -362,6 +363,10 @@ TEST_F(WiringTest, AnIniWithoutItsRidLeavesTheOpenRecordersCounts) {
   const int32_t bytes = session.gLastUplNrByte, userBytes = session.gUserNrData;
   const int64_t measurements = session.gLastUplNrData;
   ASSERT_EQ(userBytes, 90) << "the user count starts from the last retrieval's bytes";
+  const TMainForm& form = *window->mainForm();
+  const RecorderIniOffset offset = form.recorderIni.gOffsetT;
+  const UvLimits limits = form.oorSettings.gOorUvTemp;
+  ASSERT_FALSE(offset.on);
 
   // A second recorder's INI beside it, its RID file missing.
   const std::filesystem::path other =
@@ -370,6 +375,9 @@ TEST_F(WiringTest, AnIniWithoutItsRidLeavesTheOpenRecordersCounts) {
   platform::UpdateIniFile(other, [](platform::IniFile& file) {
     file.WriteInteger("Measurments", "LastUplNrByte", 4000);
     file.WriteInteger("Measurments", "LastUplNrData", 1333);
+    file.WriteBool("Measurments", "TAdjustOffsetOn", true);
+    file.WriteString("Measurments", "TAdjust", "1.5");
+    file.WriteInteger("OOR", "UUVMax", 33);
   });
   asked.clear();
   dialogs = 0;
@@ -381,6 +389,10 @@ TEST_F(WiringTest, AnIniWithoutItsRidLeavesTheOpenRecordersCounts) {
   EXPECT_EQ(session.gLastUplNrByte, bytes);
   EXPECT_EQ(session.gLastUplNrData, measurements);
   EXPECT_EQ(session.gUserNrData, userBytes);
+  EXPECT_EQ(form.recorderIni.gOffsetT.on, offset.on);
+  EXPECT_EQ(form.recorderIni.gOffsetT.value, offset.value);
+  EXPECT_EQ(form.oorSettings.gOorUvTemp.Max, limits.Max);
+  EXPECT_EQ(form.oorSettings.gOorUvTemp.Min, limits.Min);
 }
 
 // The measurement definition a recorder holds is read back wherever its image comes in: the
