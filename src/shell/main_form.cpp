@@ -514,6 +514,12 @@ void TMainForm::WriteRecIniFile() {
 void TMainForm::ReadRecIniFile(const RecorderSession& session) {
   recorderIni.gLogicSource = lsFactory;
   ReadRecorderIniFile(CurrentLogger(session).RecIniFileName(), recorderIni, RecorderContext(session));
+  ApplyRecorderIniChoices(session);
+}
+
+// The choices of the recorder INI that live outside it: the out-of-range limits, the next
+// start's extra delay, the logic source and the magnetic field.
+void TMainForm::ApplyRecorderIniChoices(const RecorderSession& session) {
   // A logic recorder read again is offered the depth limit it keeps ("Same as in last
   // measurement sequence"), with the limit the user gave it last beside "New depth limit".
   if (recorderIni.gLogicSource == lsLast) {

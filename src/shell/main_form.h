@@ -175,6 +175,7 @@ class TMainForm {
   void WriteRecIniFile();
   // With the variant flags of `session` (the connecting worker's).
   void ReadRecIniFile(const RecorderSession& session = ProgramSession());
+  void ApplyRecorderIniChoices(const RecorderSession& session = ProgramSession());
   // The template list: with `onlyOne` the definition's template is appended,
   // otherwise the list is rewritten from `listed` (the selection dialog's lists).
   void WriteTemplateListFile(bool onlyOne, std::span<const TemplateListEntry> listed = {});
@@ -224,9 +225,10 @@ class TMainForm {
     std::string lastRecorderName, recorderName, recorderFileName, typeDir, dataPath, userDataPath;
     std::filesystem::path priTypeDir;
     uint32_t lastUplMeasNr = 0;
-    // The retrieval counts its recorder INI is written with.
-    int64_t lastUplNrData = 0;
+    // The counts the last retrieval left, taken over from a recorder INI before its RID is read.
     int32_t lastUplNrByte = 0, userNrData = 0;
+    int64_t lastUplNrData = 0;
+    RecorderIniSettings recorderIni;  // what the recorder's INI gave, read again by a failing open
     std::vector<std::string> recentMeasurements;
     RegisterImage rid, mid;
     TLoggerType model{};

@@ -63,13 +63,14 @@ void TMainForm::Settings2Last() {
   saved_.recorderName = logger.RecorderName;
   saved_.recorderFileName = RecorderFileName;
   saved_.lastUplMeasNr = LastUplMeasNr;
-  saved_.lastUplNrData = session_.gLastUplNrData;
   saved_.lastUplNrByte = session_.gLastUplNrByte;
+  saved_.lastUplNrData = session_.gLastUplNrData;
   saved_.userNrData = session_.gUserNrData;
   saved_.priTypeDir = PriTypeDir;
   saved_.typeDir = gTypeDir;
   saved_.dataPath = GetDataPath();
   saved_.userDataPath = UserDataPath;
+  saved_.recorderIni = recorderIni;
   saved_.recentMeasurements = recorderIni.RecentMeasurements;
   saved_.rid = session_.gRidImage;
   saved_.mid = session_.gMidImage;
@@ -84,13 +85,16 @@ void TMainForm::Last2Settings() {
   logger.RecorderName = saved_.recorderName;
   RecorderFileName = saved_.recorderFileName;
   LastUplMeasNr = saved_.lastUplMeasNr;
-  session_.gLastUplNrData = saved_.lastUplNrData;
   session_.gLastUplNrByte = saved_.lastUplNrByte;
+  session_.gLastUplNrData = saved_.lastUplNrData;
   session_.gUserNrData = saved_.userNrData;
   PriTypeDir = saved_.priTypeDir;
   gTypeDir = saved_.typeDir;
   SetDataPath(saved_.dataPath);
   UserDataPath = saved_.userDataPath;
+  // The other recorder's INI, read before its RID failed, does not describe this recorder.
+  recorderIni = saved_.recorderIni;
+  ApplyRecorderIniChoices(session_);
   recorderIni.RecentMeasurements = saved_.recentMeasurements;
   session_.gRidImage = saved_.rid;
   session_.gMidImage = saved_.mid;

@@ -316,6 +316,85 @@ TEST_F(WiringTest, ARecorderOpensFromItsOwnIniAfterARestart) {
   EXPECT_TRUE(window->action(MenuId::FileSelectMeasurement)->isEnabled());
 }
 
+// Another recorder's INI whose RID file is gone: opening it fails, and the recorder open before
+// keeps the byte counts its own INI gave (the retrieve options and the next retrieval read them)
+// and its own corrections and limits (its reconversions read them).
+TEST_F(WiringTest, AnIniWithoutItsRidLeavesTheOpenRecordersCounts) {
+  const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
+  std::vector<uint8_t> memory;
+  for (int i = 0; i < 30; ++i) memory.insert(memory.end(), {100, 200, 0x11});
+  std::vector<uint8_t> ram(gTypeTable[setup.type].MaxRam + 1, 0);
+  const int64_t address = int64_t(memory.size()) + 1 + gTypeTable[setup.type].MaxInd;
+  ram[49] = uint8_t(address >> 8), ram[50] = uint8_t(address & 0xFF);
+  RegisterImage rid = test::RidFor(setup);
+  rid[2] = gTypeCodesNew[setup.type];
+  test::SealSettings(rid, setup);
+  window->TakeChosenRecorderType(setup.type);
+  recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(setup, rid, {ram.begin() + 1, ram.end()}));
+  PlugRecorder();
+  FillRecorderMemory(setup, memory);
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->onRetrieveAfterConnect = [] {};
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  const std::string ini = CurrentLogger().RecIniFileName();
+  ASSERT_TRUE(std::filesystem::exists(ini));
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  link.CloseComPort();
+  ProgramSession().gConnected = false;
+
+  // The program ends and starts again; the user opens the recorder from its INI.
+  window->setAsk([](std::string_view, std::string_view, unsigned) { return kIdOk; });
+  ASSERT_TRUE(window->close());
+  window.reset();
+  ResetProgramSession();
+  test::StartProgram();
+  CreateLinkedWindow(Asked::Text);
+  std::string chosen;
+  int dialogs = 0;
+  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
+    return ++dialogs == 1 ? chosen : std::string();  // no measurement chosen afterwards
+  };
+  chosen = ini;
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  ASSERT_FALSE(CurrentLogger().RecorderNotSelected) << ::testing::PrintToString(asked) << Said();
+  const RecorderSession& session = ProgramSession();
+  const int32_t bytes = session.gLastUplNrByte, userBytes = session.gUserNrData;
+  const int64_t measurements = session.gLastUplNrData;
+  ASSERT_EQ(userBytes, 90) << "the user count starts from the last retrieval's bytes";
+  const TMainForm& form = *window->mainForm();
+  const RecorderIniOffset offset = form.recorderIni.gOffsetT;
+  const UvLimits limits = form.oorSettings.gOorUvTemp;
+  ASSERT_FALSE(offset.on);
+
+  // A second recorder's INI beside it, its RID file missing.
+  const std::filesystem::path other =
+      std::filesystem::path(ini).parent_path() / (std::string(gTypeTable[setup.type].Letter) + "5678.INI");
+  std::filesystem::copy_file(ini, other);
+  platform::UpdateIniFile(other, [](platform::IniFile& file) {
+    file.WriteInteger("Measurments", "LastUplNrByte", 4000);
+    file.WriteInteger("Measurments", "LastUplNrData", 1333);
+    file.WriteBool("Measurments", "TAdjustOffsetOn", true);
+    file.WriteString("Measurments", "TAdjust", "1.5");
+    file.WriteInteger("OOR", "UUVMax", 33);
+  });
+  asked.clear();
+  dialogs = 0;
+  chosen = other.string();
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_NE(asked.front().find("Found the INI file but not the RID file!"), std::string::npos) << asked.front();
+  EXPECT_EQ(CurrentLogger().RecorderName, std::filesystem::path(ini).stem().string());
+  EXPECT_EQ(session.gLastUplNrByte, bytes);
+  EXPECT_EQ(session.gLastUplNrData, measurements);
+  EXPECT_EQ(session.gUserNrData, userBytes);
+  EXPECT_EQ(form.recorderIni.gOffsetT.on, offset.on);
+  EXPECT_EQ(form.recorderIni.gOffsetT.value, offset.value);
+  EXPECT_EQ(form.oorSettings.gOorUvTemp.Max, limits.Max);
+  EXPECT_EQ(form.oorSettings.gOorUvTemp.Min, limits.Min);
+}
+
 // The measurement definition a recorder holds is read back wherever its image comes in: the
 // connection of a recorder with unretrieved data, the measurement opened, the RID opened.
 // A measurement without its RAM dump has no extra measurements.
