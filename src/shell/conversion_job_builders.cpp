@@ -165,6 +165,7 @@ void TakeRetrievalSwitches(ConversionJob& job, const RetrievalCorrections& c, co
   job.offsetAdjustLoadCell = c.loadCell.atRetrieve;
   job.offsetAdjustCond = c.salinity.atRetrieve;
   job.linearCorrectionT = c.linearEstimationT;
+  // linearCorrectionTi stays off here and below: the inner temperature has no estimate setting.
   // The linear estimates of light and pressure chosen for the next retrieval.
   job.light.gLightOcrLinCalc = c.linearEstimationL;
   job.settings.gOcrLinCalc = ini.gOcrLinCalcAtRetrieve;

@@ -13,7 +13,7 @@ void TFileGroupListener::OnGroupChanged(TLoggerGroup& group, eGroupField field) 
 
 void TFileGroupListener::OnLoggerChanged(rLogger& logger, eLoggerField) { logger.FGroup->Save(); }
 
-std::string SequenceSection(uint8_t sequence) { return "Sequence" + std::to_string(sequence); }
+std::string SequenceSection(uint32_t sequence) { return "Sequence" + std::to_string(sequence); }
 
 void TIniGroupListener::OnLoggerChanged(rLogger& logger, eLoggerField) {
   const std::string section = SequenceSection(logger.FSequence);

@@ -35,7 +35,7 @@ std::shared_ptr<IGroupListener> FileGroupListener();
 std::shared_ptr<IGroupListener> IniGroupListener();
 std::shared_ptr<IGroupListener> GetRFLoggerAddedListener();
 
-// The recorder INI section of a member's sequence.
-std::string SequenceSection(uint8_t sequence);
+// The recorder INI section of a sequence (that names its group).
+std::string SequenceSection(uint32_t sequence);
 
 }  // namespace velmora

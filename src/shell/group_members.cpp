@@ -25,14 +25,13 @@ void SetGroupQuestions(GroupQuestions* questions) { gGroupQuestions = questions;
 GroupQuestions* TheGroupQuestions() { return gGroupQuestions; }
 
 std::string RecorderFileBaseName(uint32_t sequence, TLoggerType type, uint16_t serial) {
-  return std::to_string(GroupSequence(sequence)) + TCurrentLogger::GetRecorderLetterAndSerial(type, serial);
+  return std::to_string(sequence) + TCurrentLogger::GetRecorderLetterAndSerial(type, serial);
 }
 
 bool ApplyToGroupMember(uint32_t sequence, uint16_t serial, TLoggerType type,
                         const std::function<void(rLogger&)>& apply) {
-  const uint8_t groupSequence = GroupSequence(sequence);
   const platform::IniFile ini(TCurrentLogger::RecIniFileName(type, serial));
-  const std::string name = ini.ReadString(SequenceSection(groupSequence), "Group", "");
+  const std::string name = ini.ReadString(SequenceSection(sequence), "Group", "");
 
   TLoggerGroup* group = ActiveGroup();
   std::unique_ptr<TLoggerGroup> loaded;
@@ -49,7 +48,9 @@ bool ApplyToGroupMember(uint32_t sequence, uint16_t serial, TLoggerType type,
     group = loaded.get();
   }
   if (!group) return false;
-  rLogger* member = group->Contains(groupSequence, serial, type);
+  const std::optional<uint8_t> groupSequence = GroupSequence(sequence);
+  if (!groupSequence) throw GroupSequenceRangeError(sequence);
+  rLogger* member = group->Contains(*groupSequence, serial, type);
   if (!member) return false;
   apply(*member);
   return true;

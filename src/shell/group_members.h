@@ -37,7 +37,8 @@ std::string RecorderFileBaseName(uint32_t sequence, TLoggerType type, uint16_t s
 // Finds the member of a sequence (its recorder INI names the group; the open group when it
 // names none) and calls `apply` with it; true when it was found. A group loaded for this is
 // written by the file listener only and freed afterwards. A named group whose file is
-// missing, or whose name would leave the Groups folder, holds nothing.
+// missing, or whose name would leave the Groups folder, holds nothing. A sequence no group
+// can keep throws GroupSequenceRangeError when there is a group to look in.
 bool ApplyToGroupMember(uint32_t sequence, uint16_t serial, TLoggerType type,
                         const std::function<void(rLogger&)>& apply);
 

@@ -17,6 +17,8 @@ void WriteRetrievalGroupLines(const rLogger& member, std::string& text) {
 }
 
 void GroupReportLines(TLoggerType type, uint16_t serial, uint32_t sequenceNumber, std::string& text) {
+  // A sequence no group keeps has no group lines; the copies to the group tell the user why.
+  if (!GroupSequence(sequenceNumber)) return;
   ApplyToGroupMember(sequenceNumber, serial, type, [&](rLogger& member) { WriteRetrievalGroupLines(member, text); });
 }
 

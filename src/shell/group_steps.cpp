@@ -27,10 +27,16 @@ void ShowingFailure(const std::function<void()>& work) {
 
 bool GroupStartStep(const TCurrentLogger& recorder, uint32_t lastUplMeasNr, std::string& refusal) {
   const bool mustBeInGroup = recorder.MustBeStartedInAGroup();
+  const uint32_t next = NextSequenceNumber(lastUplMeasNr);
+  // A sequence no group can keep joins none; after the start the user is told so when a group is open.
+  const std::optional<uint8_t> sequence = GroupSequence(next);
+  if (!sequence) {
+    if (mustBeInGroup) refusal = GroupSequenceRangeError(next).what();
+    return !mustBeInGroup;
+  }
   GroupQuestions* questions = TheGroupQuestions();
   if (!ActiveGroup() && mustBeInGroup && questions) questions->CreateNewGroup();
-  const uint8_t sequence = GroupSequence(NextSequenceNumber(lastUplMeasNr));
-  const pLogger member = AddSequenceToGroup(0, sequence, uint16_t(recorder.SerialNumber()), recorder.TypeNr());
+  const pLogger member = AddSequenceToGroup(0, *sequence, uint16_t(recorder.SerialNumber()), recorder.TypeNr());
   if (!member && mustBeInGroup) {
     refusal = recorder.LoggerTypeName() + " must be started in a group";
     return false;

@@ -23,7 +23,7 @@ namespace velmora {
 ProgramRetrievalShell::ProgramRetrievalShell(TMainForm& form, RecorderSession& session)
     : form_(form),
       session_(session),
-      settings_{RetrievalJobSourcesOf(form), form.recorderIni.gOorShow},
+      settings_{RetrievalJobSourcesOf(form), form.recorderIni.gOorShow, form.gConversionChoices.gSeqReconNr},
       conversion_(session) {
   // Every retrieval leaves the out-of-range tests counting only, for itself and for the
   // reconversions after it: a correction chosen once does not follow the user unasked.
@@ -58,7 +58,7 @@ void ProgramRetrievalShell::KeepRetrievalLimitSet() {
 }
 
 bool ProgramRetrievalShell::WriteConversionInfoFile(const std::filesystem::path& dataFile) {
-  return conversion_.WriteReport(dataFile, now ? now() : Now());
+  return conversion_.WriteReport(dataFile, now ? now() : Now(), settings_.seqReconNr);
 }
 
 void ProgramRetrievalShell::ApplyToGroupMember() {

@@ -50,6 +50,7 @@ class ProgramRetrievalShell : public RetrievalShell {
   struct SettingsCopy {
     RetrievalJobSources job;
     bool oorShow = false;
+    int seqReconNr = 0;  // the sequence's last reconversion, for the report
   };
 
   TMainForm& form_;

@@ -66,8 +66,9 @@ bool ApplyRadioGroup(TLoggerGroup& group, RegisterImage& image, const TCurrentLo
         "\"Recorder\\Start new measurement sequence\" operation";
     return false;
   }
+  const std::optional<uint8_t> sequence = GroupSequence(newSequence);
   if (rLogger* member =
-          group.Contains(GroupSequence(newSequence), uint16_t(recorder.SerialNumber()), recorder.TypeNr()))
+          sequence ? group.Contains(*sequence, uint16_t(recorder.SerialNumber()), recorder.TypeNr()) : nullptr)
     PlaceMember(group, *member, image, recorder, def);
   return true;
 }

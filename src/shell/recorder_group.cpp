@@ -196,6 +196,10 @@ std::vector<uint8_t> ReadWholeFile(const fs::path& path) {
 
 }  // namespace
 
+GroupSequenceRangeError::GroupSequenceRangeError(uint32_t sequenceNumber)
+    : std::range_error("Range check error: sequence " + std::to_string(sequenceNumber) + " is above " +
+                       std::to_string(kMaxGroupSequence) + ", the highest sequence number a group keeps") {}
+
 uint32_t GroupFileTypeNumber(TLoggerType type) {
   const uint32_t t = uint32_t(type);
   if (t <= 2) return t;

@@ -95,9 +95,20 @@ uint32_t GroupFileTypeNumber(TLoggerType type);
 // The model of a number in the file; none for a number that names no model.
 std::optional<TLoggerType> TypeOfGroupFileNumber(uint32_t field);
 
-// The sequence number a group keeps for a sequence: its low byte, so that 256 is 0
-// in the group, in the recorder INI's section name and in the member's file names.
-constexpr uint8_t GroupSequence(uint32_t sequenceNumber) { return uint8_t(sequenceNumber & 0xFF); }
+// A group keeps a member's sequence number in one byte. A sequence above 255 has no
+// member in any group: taken as its low byte it would be another sequence's member, whose
+// stored files its start or retrieval would replace.
+inline constexpr uint32_t kMaxGroupSequence = 255;
+constexpr std::optional<uint8_t> GroupSequence(uint32_t sequenceNumber) {
+  if (sequenceNumber > kMaxGroupSequence) return std::nullopt;
+  return uint8_t(sequenceNumber);
+}
+
+// A sequence a group cannot keep, met where a group follows the recorder's operations.
+class GroupSequenceRangeError : public std::range_error {
+ public:
+  explicit GroupSequenceRangeError(uint32_t sequenceNumber);
+};
 
 // The program folder whose "Groups" folder holds the groups; the data root until set.
 void SetGroupsProgramDir(std::filesystem::path dir);

@@ -60,9 +60,9 @@ bool RetrievalConversion::Convert(ConversionJob job) {
 
 std::array<uint16_t, 12> RetrievalConversion::AxisStatistics() const { return AxisStatisticsOf(result_->statistics); }
 
-bool RetrievalConversion::WriteReport(const std::filesystem::path& dataFile, double now) {
+bool RetrievalConversion::WriteReport(const std::filesystem::path& dataFile, double now, int seqReconNr) {
   if (!converted_) return false;
-  return WriteConversionReport(*job_, *result_, dataFile, now, 0, session_);
+  return WriteConversionReport(*job_, *result_, dataFile, now, seqReconNr, session_);
 }
 
 bool WriteConversionReport(const ConversionJob& job, const ConversionResult& result,

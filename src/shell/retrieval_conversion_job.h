@@ -58,8 +58,9 @@ class RetrievalConversion {
   const ConversionResult& result() const { return *result_; }
   // The raw minimum and maximum of data columns 3 to 8: X, Y, Z, U, V and W.
   std::array<uint16_t, 12> AxisStatistics() const;
-  // The conversion report (.CIT) of the last conversion, written at `now`; true when written.
-  bool WriteReport(const std::filesystem::path& dataFile, double now);
+  // The conversion report (.CIT) of the last conversion, written at `now` with the sequence's
+  // reconversion number; true when written.
+  bool WriteReport(const std::filesystem::path& dataFile, double now, int seqReconNr);
 
  private:
   RecorderSession& session_;
@@ -77,8 +78,8 @@ std::array<uint16_t, 12> AxisStatisticsOf(const TChannelStatistics& statistics);
 // definition shows the day count of.
 void KeepConversionTotals(const ConversionResult& result, RecorderSession& session);
 
-// The conversion report (.CIT) of `job` and its `result`, written at `now`; a reconversion
-// gives its number. True when written.
+// The conversion report (.CIT) of `job` and its `result`, written at `now` with the number of
+// the sequence's last reconversion. True when written.
 bool WriteConversionReport(const ConversionJob& job, const ConversionResult& result,
                            const std::filesystem::path& dataFile, double now, int seqReconNr,
                            const RecorderSession& session = ProgramSession());

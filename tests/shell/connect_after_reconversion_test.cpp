@@ -5,6 +5,8 @@
 #include <QAction>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -78,6 +80,50 @@ TEST_F(ConnectAfterReconversionTest, ViewDataShowsTheConnectedRecordersMeasureme
   TTabularForm* shown = gGraphFormList().Find(nameB);
   ASSERT_NE(shown, nullptr) << Told();
   EXPECT_EQ(shown->FilePaths().back(), datB.string());
+}
+
+// The value of the conversion report's "Convertion number" line.
+std::string ConversionNumber(const fs::path& cit) {
+  std::ifstream in(cit, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("Convertion number") == std::string::npos) continue;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line.substr(line.find(": ") + 2);
+  }
+  return "no line in " + cit.string();
+}
+
+// Each conversion report tells the number of its sequence's last numbered reconversion, kept
+// with the recorder: none before one was made, then the copy's number, also for a reconversion
+// in place and for the next retrieval of that sequence; another recorder's reports do not take it.
+TEST_F(ConnectAfterReconversionTest, ConversionReportsTellTheSequencesLastReconversionNumber) {
+  const test::RecorderSetup a{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
+  const test::RecorderSetup b{.type = QBXVessaNr, .firmware = 20, .serial = 5678, .pssm = 0, .calibrated = true};
+  window->mainForm()->typeIni.gAfterReconViewDAT = false;
+
+  Plug(a);
+  ConnectAndRetrieve();
+  EXPECT_EQ(ConversionNumber(SequenceFile(".CIT")), "0");
+  window->mainForm()->typeIni.gReconvCopy = true;
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  ASSERT_TRUE(window->mainForm()->reconvFlag) << Told();
+  EXPECT_EQ(ConversionNumber(fs::path(window->mainForm()->datFilePath).replace_extension(".CIT")), "1");
+  window->mainForm()->typeIni.gReconvCopy = false;
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  EXPECT_EQ(ConversionNumber(SequenceFile(".CIT")), "1") << "in place";
+  Disconnect();
+  std::unique_ptr<sim::SimRecorder> recorderA = std::move(recorder);
+
+  Plug(b);
+  ConnectAndRetrieve();
+  EXPECT_EQ(ConversionNumber(SequenceFile(".CIT")), "0") << "another recorder";
+  Disconnect();
+
+  recorder = std::move(recorderA);
+  PlugRecorder();
+  ConnectAndRetrieve();
+  ASSERT_EQ(CurrentLogger().SerialNumber(), a.serial);
+  EXPECT_EQ(ConversionNumber(SequenceFile(".CIT")), "1") << "retrieved again";
 }
 
 }  // namespace

@@ -109,6 +109,11 @@ class GroupMainWindowTest : public ::testing::Test, protected test::ConnectingMa
   std::unique_ptr<TGroupViewerForm> viewer;
 };
 
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 TEST_F(GroupMainWindowTest, StartFromTheRecorderMenuAddsTheSequenceToTheOpenGroup) {
   const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
@@ -246,7 +251,7 @@ TEST_F(GroupMainWindowTest, ADamagedGroupFileNamedForTheSequenceEndsTheStartWith
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected) << Said();
-  const uint8_t sequence = GroupSequence(window->mainForm()->LastUplMeasNr + 1);
+  const uint8_t sequence = GroupSequence(window->mainForm()->LastUplMeasNr + 1).value();
   const TGroupListeners listeners{IniGroupListener(), FileGroupListener()};
   const auto memberOf = [&](const char* name) {
     TLoggerGroup& group = TLoggerGroup::CreateActive(name, "", listeners, atVelmora);
@@ -276,8 +281,8 @@ TEST_F(GroupMainWindowTest, ADamagedGroupFileNamedForTheSequenceEndsTheStartWith
 // how many recorders the group holds (register 60): the two members there and itself.
 TEST_F(GroupMainWindowTest, ATransmitterStartedInAGroupIsToldHowManyRecordersItHolds) {
   TLoggerGroup& group = OpenGroup();
-  group.AddLogger("Buoy 1", "", 0, GroupSequence(7), 1001, QBXVessaNr);
-  group.AddLogger("Buoy 2", "", 0, GroupSequence(8), 1002, QBXVessaNr);
+  group.AddLogger("Buoy 1", "", 0, 7, 1001, QBXVessaNr);
+  group.AddLogger("Buoy 2", "", 0, 8, 1002, QBXVessaNr);
   const test::RecorderSetup r{
       .type = KrestTxNr, .firmware = sim::SimModelFor(KrestTxNr).firmware, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));
@@ -308,7 +313,7 @@ TEST_F(GroupMainWindowTest, RetrievalHandsTheMemberItsFilesOnTheWorkerThread) {
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected);
   TLoggerGroup& group = OpenGroup();
-  group.AddLogger("Buoy 5", "", 0, GroupSequence(r.sequence), r.serial, r.type);
+  group.AddLogger("Buoy 5", "", 0, GroupSequence(r.sequence).value(), r.serial, r.type);
   SettleWindows();
   EXPECT_EQ(Member(0)->child(4)->text(0), "Retrieved: N/A");
 
@@ -323,9 +328,76 @@ TEST_F(GroupMainWindowTest, RetrievalHandsTheMemberItsFilesOnTheWorkerThread) {
   EXPECT_EQ(Member(0)->child(6)->text(0), "DAT: OK");
 }
 
-std::string FileText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+// The group keeps sequence numbers in a byte, so a recorder's sequence 261 is not its member
+// of sequence 5. The files kept for sequence 5 stay as they are through the start and the
+// retrieval of sequence 261; the user is told why the group does not follow.
+const char* const kSequence261Refused =
+    "Group: Range check error: sequence 261 is above 255, the highest sequence number a group keeps";
+
+// The member of sequence 5 of recorder `r` with files of its own in the open group.
+void KeepSequenceFive(TLoggerGroup& group, const test::RecorderSetup& r) {
+  group.AddLogger("Buoy 5", "", 0, 5, r.serial, r.type);
+  fs::create_directories(group.GetDirectory());
+  for (const char* extension : {".MDD", ".DAB", ".DAT"})
+    std::ofstream(group.GetLogger(0).MemberFile(extension)) << "sequence 5";
+}
+
+void ExpectSequenceFiveKept(const TLoggerGroup& group) {
+  ASSERT_EQ(group.LoggerCount(), 1);
+  const rLogger& five = group.GetLogger(0);
+  for (const char* extension : {".MDD", ".DAB", ".DAT"})
+    EXPECT_EQ(FileText(five.MemberFile(extension)), "sequence 5") << extension;
+  EXPECT_EQ(five.FStarted, 0);
+  EXPECT_EQ(five.FRetrieved, 0);
+}
+
+TEST_F(GroupMainWindowTest, TheStartOfSequence261KeepsTheFilesOfSequence5) {
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .sequence = 260};
+  StartRecorder(r, test::RidFor(r), test::RamFor(r));
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  TLoggerGroup& group = OpenGroup();
+  KeepSequenceFive(group, r);
+
+  User user;
+  window->action(MenuId::RecorderStart)->trigger();
+  SettleWindows();
+  ASSERT_TRUE(window->startLines().contains("Initiating new meas. seq...\tOK"))
+      << window->startLines().join('\n').toStdString() << Said();
+  ASSERT_EQ(ProgramSession().gNewSequenceNumber, 261);
+  EXPECT_EQ(user.aliases, 0) << "no member is proposed for it";
+  ExpectSequenceFiveKept(group);
+  EXPECT_NE(Said().find(kSequence261Refused), std::string::npos) << Said();
+}
+
+TEST_F(GroupMainWindowTest, TheRetrievalOfSequence261KeepsTheFilesOfSequence5) {
+  const test::RecorderSetup r{
+      .type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .sequence = 261, .calibrated = true};
+  std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
+  const int64_t address = 300 + 1 + gTypeTable[r.type].MaxInd;
+  ram[49] = uint8_t(address >> 8);
+  ram[50] = uint8_t(address & 0xFF);
+  StartRecorder(r, test::RidFor(r), {ram.begin() + 1, ram.end()});
+  FillRecorderMemory(r, Pattern(300));
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  TLoggerGroup& group = OpenGroup();
+  KeepSequenceFive(group, r);
+  SettleWindows();
+
+  ASSERT_TRUE(window->DoRetrieveAndConvert(false));
+  SettleWindows();
+  ExpectSequenceFiveKept(group);
+  EXPECT_EQ(Member(0)->child(4)->text(0), "Retrieved: N/A");
+  // The retrieval and its conversion each tell it; nothing asks to replace the .DAT.
+  int told = 0;
+  for (const auto& box : boxes->Presented()) {
+    EXPECT_NE(box.caption, "Override previous DAT file?");
+    told += box.caption + ": " + box.text == kSequence261Refused;
+  }
+  EXPECT_EQ(told, 2) << Said();
 }
 
 // Settings > TSD and Settings > ROC make both files at File > Reconvert Data; the recorder's
@@ -344,7 +416,7 @@ TEST_F(GroupMainWindowTest, AReconversionHandsTheMemberItsTimeSynchronousAndRate
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected);
   TLoggerGroup& group = OpenGroup();
-  group.AddLogger("Buoy 5", "", 0, GroupSequence(r.sequence), r.serial, r.type);
+  group.AddLogger("Buoy 5", "", 0, GroupSequence(r.sequence).value(), r.serial, r.type);
   SettleWindows();
   ASSERT_TRUE(window->DoRetrieveAndConvert(false));
 

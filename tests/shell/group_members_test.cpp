@@ -157,24 +157,61 @@ TEST_F(GroupMembersTest, MissingNamedGroupCreatesNothing) {
   EXPECT_FALSE(std::filesystem::exists(GroupsFolder() / "Gone.GRP"));
 }
 
-// Sequence 255 is followed by 256, which the group, the INI section and the member's
-// files all keep as 0.
-TEST_F(GroupMembersTest, SequenceAfter255WrapsTheSameEverywhere) {
-  OpenGroup("Wrap");
-  TCurrentLogger recorder(RArrayOfLoggerType{TLoggerType(3)});
-  recorder.SetTypeNr(TLoggerType(3));
+// A group keeps sequence numbers in a byte. Sequence 261 is not the member of sequence 5:
+// its start joins no member and asks nothing, and its start, retrieval and conversion leave
+// the files of sequence 5 in the group as they were, each telling the user why.
+TEST_F(GroupMembersTest, ASequenceAbove255LeavesTheMemberOfItsLowByteAlone) {
+  TLoggerGroup& group = OpenGroup("Wide");
+  const TLoggerType type = TLoggerType(3);
+  const pLogger five = group.AddLogger("five", "", 0, 5, 44, type);
+  std::filesystem::create_directories(group.GetDirectory());
+  for (const char* extension : {".MDD", ".DAB", ".DAT"}) std::ofstream(five->MemberFile(extension)) << "sequence 5";
+  const std::string range =
+      "Group: Range check error: sequence 261 is above 255, the highest sequence number a group keeps";
+
+  TCurrentLogger recorder(RArrayOfLoggerType{type});
+  recorder.SetTypeNr(type);
   recorder.SetSerialNumber(44);
   std::string refusal;
-  ASSERT_TRUE(GroupStartStep(recorder, 255, refusal));
-  ASSERT_EQ(ActiveGroup()->LoggerCount(), 1);
-  EXPECT_EQ(ActiveGroup()->GetLogger(0).FSequence, 0);
-  EXPECT_EQ(platform::IniFile(RecorderIni(TLoggerType(3), 44)).ReadString("Sequence0", "Group", ""), "Wrap");
-  const std::string mdd = (dir / "256X").string();
-  std::ofstream(mdd + ".MDD") << "settings";
-  GroupAfterStart(TLoggerType(3), 44, NextSequenceNumber(255), mdd);
-  EXPECT_EQ(ActiveGroup()->GetLogger(0).MddString(), "OK");
-  EXPECT_EQ(ActiveGroup()->GetLogger(0).MemberFile(".MDD").filename().string(),
-            "0" + TCurrentLogger::GetRecorderLetterAndSerial(TLoggerType(3), 44) + ".MDD");
+  ASSERT_TRUE(GroupStartStep(recorder, 260, refusal));
+  EXPECT_TRUE(questions.asked.empty());
+  EXPECT_EQ(group.LoggerCount(), 1);
+
+  const std::filesystem::path data = dir / "261X";
+  for (const char* extension : {".MDD", ".DAB", ".DAT"}) std::ofstream(data.string() + extension) << "sequence 261";
+  GroupAfterStart(type, 44, 261, data.string());
+  GroupAfterRetrieval(type, 44, 261, data);
+  GroupAfterConversion(261, 44, int(type), data.string() + ".DAT");
+  std::string report;
+  GroupReportLines(type, 44, 261, report);
+
+  for (const char* extension : {".MDD", ".DAB", ".DAT"})
+    EXPECT_EQ(ReadText(group.GetLogger(0).MemberFile(extension)), "sequence 5") << extension;
+  EXPECT_EQ(group.GetLogger(0).FStarted, 0);
+  EXPECT_EQ(group.GetLogger(0).FRetrieved, 0);
+  EXPECT_TRUE(report.empty()) << report;
+  const auto& said = boxes->Presented();
+  ASSERT_EQ(said.size(), 3u) << "start, retrieval and conversion";
+  for (const auto& box : said) EXPECT_EQ(box.caption + ": " + box.text, range);
+  // Nor are the files of sequence 261 put beside them.
+  const std::filesystem::directory_iterator files(group.GetDirectory());
+  EXPECT_EQ(std::distance(begin(files), end(files)), 3);
+}
+
+// A radio recorder must start in a group, and no group keeps its sequence 256: refused with
+// the reason, without a new group asked for.
+TEST_F(GroupMembersTest, ARadioSequenceAbove255IsRefused) {
+  RArrayOfLoggerType all;
+  for (int i = 0; i < int(kLoggerTypeCount); ++i) all.push_back(TLoggerType(i));
+  TCurrentLogger radio(all);
+  radio.SetTypeNr(QBXWiskRFNr);
+  radio.SetSerialNumber(8);
+  questions.createName = "Radio";
+  std::string refusal;
+  EXPECT_FALSE(GroupStartStep(radio, 255, refusal));
+  EXPECT_EQ(refusal, "Range check error: sequence 256 is above 255, the highest sequence number a group keeps");
+  EXPECT_EQ(questions.creates, 0);
+  EXPECT_EQ(ActiveGroup(), nullptr);
 }
 
 TEST_F(GroupMembersTest, RadioRecorderMustBeStartedInAGroup) {

@@ -1675,6 +1675,37 @@ TEST_F(ConversionSettingsTest, PasteurisationLimitOfThePasteurisationEdition) {
   EXPECT_EQ(window->settings().units.gPuLimit, 72);
 }
 
+// The pasteurisation edition offers pressure in bar or psi only. A depth unit another edition
+// kept in the model's type INI is read as bar, so the dialog shows the unit it converts with
+// checked and OK keeps it.
+TEST_F(ConversionSettingsTest, PressureUnitsOfThePasteurisationEditionReadADepthUnitAsBar) {
+  window.reset();
+  RArrayOfLoggerType all;
+  for (std::size_t t = 0; t < kLoggerTypeCount; ++t) all.push_back(TLoggerType(t));
+  StartApplication(all, atFennick, ProgramSession(), ProgramSettings());
+  CreateWindow(Asked::CaptionAndText);
+  for (const int stored : {int(eMeter), int(eFthm)}) {
+    SCOPED_TRACE(stored);
+    Select(QBXVessaNr);
+    platform::UpdateIniFile(window->mainForm()->TypeIniFileName,
+                            [&](platform::IniFile& ini) { ini.WriteInteger("Formats", "PU", stored); });
+    Select(QBXTiskNr);
+    Select(QBXVessaNr);
+    bool shown = false;
+    WhenShown<TUnitSettingsForm>([&](TUnitSettingsForm& form) {
+      shown = true;
+      ASSERT_TRUE(form.P->isVisibleTo(&form));
+      EXPECT_FALSE(form.P->group->Item(eMeter)->isVisibleTo(&form));
+      EXPECT_FALSE(form.P->group->Item(eFthm)->isVisibleTo(&form));
+      EXPECT_TRUE(form.P->group->Item(eBar)->isChecked());
+      form.OKBtn->click();
+    });
+    window->action(MenuId::SettingsUnits)->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(window->settings().units.gUnitsP.FType, eBar);
+  }
+}
+
 TEST_F(ConversionSettingsTest, GpsCodeFormatsLastUntilTheNextImage) {
   UseAllModels();
   Select(TLoggerType(6));

@@ -237,7 +237,9 @@ TEST_F(RecorderGroupTest, GroupNamesStayInTheGroupsFolder) {
     EXPECT_TRUE(IsValidGroupName(good)) << good;
     EXPECT_EQ(GroupFilePath(good).parent_path(), GroupsFolder());
   }
-  EXPECT_EQ(GroupSequence(255 + 1), 0);
+  // A sequence beyond the member's byte is no member's sequence.
+  EXPECT_EQ(GroupSequence(255 + 1), std::nullopt);
+  EXPECT_EQ(GroupSequence(261), std::nullopt);
   EXPECT_EQ(GroupSequence(255), 255);
 }
 

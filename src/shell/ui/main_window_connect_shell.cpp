@@ -13,10 +13,12 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/measurement_definition.h"
+#include "core/message_box.h"
 #include "core/per_model_tables.h"
 #include "core/recorder_families.h"
 #include "core/recorder_rules.h"
 #include "shell/program_retrieval_shell.h"
+#include "shell/recorder_ini.h"
 #include "shell/raw_count_limits.h"
 #include "link/ui/gui_thread_call.h"
 #include "shell/ui/main_window.h"
@@ -111,12 +113,20 @@ TDateTime MainWindowConnectShell::ReadRecorderIni(const std::string&) {
   OnGuiThread([&] {
     TMainForm& form = *window_.mainForm();
     std::error_code ec;
-    const bool kept = std::filesystem::exists(CurrentLogger(session_).RecIniFileName(), ec);
+    const TCurrentLogger& logger = CurrentLogger(session_);
+    const std::string iniFile = logger.RecIniFileName();
+    const bool kept = std::filesystem::exists(iniFile, ec);
     form.ReadRecIniFile(session_);
-    if (kept)
-      StartAdjustmentsAfresh(form.recorderIni, int(CurrentLogger(session_).TypeNr()), session_, form.gConversionChoices);
-    else
+    int32_t& reconNr = form.gConversionChoices.gSeqReconNr;
+    if (kept) {
+      StartAdjustmentsAfresh(form.recorderIni, int(logger.TypeNr()), session_, form.gConversionChoices);
+      // The number of the sequence's last reconversion, which the report of its next conversion tells.
+      reconNr = ReadSeqRecIniFile(iniFile, logger.SequenceNumber(), reconNr,
+                                  [](const std::string& text) { ShowMessageBox("", text, MB_OK); });
+    } else {
       StartWithoutRecorderSettings(form.recorderIni, form.gConversionChoices);
+      reconNr = 0;
+    }
     transmissionTime = gMeasurementDefinition.gTransmissionDateTime;
   });
   return transmissionTime;

@@ -149,7 +149,7 @@ bool MainWindow::ReconvertData(const std::string& testFile, bool suppressMessage
   if (typeIni.gReconvCopy)
     form.gConversionChoices.gSeqReconNr = KeepReconversionCopy(job, result);
   else
-    WriteConversionReport(job, result, dat, Now(), 0);
+    WriteConversionReport(job, result, dat, Now(), form.gConversionChoices.gSeqReconNr);
   form.reconvFlag = true;
   form.reconDefinition.gReconComment.clear();  // a comment belongs to the report it was printed in
   wait.reset();
