@@ -270,12 +270,21 @@ bool ConversionPass::ReadRecord() {
   if (IsBirdModel(type)) return gMeasNr > 0 ? reader_->ReadRecord5(false) : reader_->ReadRecord3(false);
   if (RecordsTdEquivalent(type, rec.type0Fw22, ctx_.recorder.SubTypeActive, rec.sensorMode))
     return reader_->ReadRecord2(false);
-  if (HasWordRecords(type)) return reader_->ReadRecord4();
+  if (HasWordRecords(type)) return ReadWordRecord();
   if (ReadsOwnRecords(type, rec.recVersion)) return true;
   // An angle-only measurement of a tilt recorder has no temperature-and-pressure record: its
   // decoder reads the angle records.
   if (IsQbxTiltModel(type) && primSec_.secondChannelOnly) return true;
   return reader_->ReadRecord3(false);
+}
+
+// The reader refuses a record of words that holds a value that is no number. Read whole, it is
+// converted with the substitute like the records of every other model (the out-of-range tests
+// flag it) and keeps its place in time; only the end of the raw data ends the loop.
+bool ConversionPass::ReadWordRecord() {
+  const int64_t truncated = reader_->report.truncatedRecords;
+  if (reader_->ReadRecord4()) return true;
+  return reader_->gRecordCorrupt && reader_->report.truncatedRecords == truncated;
 }
 
 // The data files are written while the pass runs, behind room for their heads; the room fits

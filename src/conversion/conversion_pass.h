@@ -48,6 +48,7 @@ class ConversionPass {
   void ClosingPressureRow();
   void SetUpDecoder(uint8_t kind, std::string_view modelName);
   bool ReadRecord();
+  bool ReadWordRecord();
   // The block recorders: a header announces which of the next eight sub-steps hold a record.
   bool IsBlockRecorder() const;
   void ReadBlockHeader();

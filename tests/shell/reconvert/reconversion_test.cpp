@@ -698,5 +698,61 @@ TEST_F(ReconversionTest, TheFolderWizardRemakesTheRecorderReportsWithoutAsking) 
   EXPECT_EQ(window->mainForm()->RecorderFileName, recorder.string());
 }
 
+// A recorder storing its counts in words (temperature and pressure, two values each), retrieved
+// from the simulated recorder.
+class WordRecordReconversionTest : public ::testing::Test, protected test::ConnectingMainWindow {
+ protected:
+  void SetUp() override {
+    SetUpWindow(Asked::Text);
+    const test::RecorderSetup r{.type = QbxDremiNr,
+                                .firmware = sim::SimModelFor(QbxDremiNr).firmware,
+                                .serial = 1234,
+                                .pssm = 0,
+                                .calibrated = true};
+    std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
+    ram[50] = 40;  // ten records of four bytes in its memory
+    StartRecorder(r, test::RidFor(r), {ram.begin() + 1, ram.end()});
+    FillRecorderMemory(r, Pattern(40));
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(ProgramSession().gConnected);
+    window->mainForm()->typeIni.gAfterDRView = false;
+    ASSERT_TRUE(window->DoRetrieveAndConvert(false));
+    asked.clear();
+  }
+  void TearDown() override { TearDownWindow(); }
+
+  fs::path SequenceFile(const char* extension) const {
+    return fs::path(window->mainForm()->DataFileName).replace_extension(extension);
+  }
+};
+
+// A value of the raw data that is no number (a damaged file) is replaced in its record, which is
+// converted in its place; the records after it are converted as before, not dropped.
+TEST_F(WordRecordReconversionTest, AValueThatIsNoNumberLeavesTheRecordsAfterItConverted) {
+  const std::vector<std::vector<std::string>> retrieved = test::DataCells(SequenceFile(".DAB"));
+  ASSERT_GE(retrieved.size(), 4u);
+  std::vector<std::string> raw = test::FileLines(SequenceFile(".DAD"));
+  ASSERT_GE(raw.size(), 8u);
+  // The second record: temperature in values 5 and 6, pressure in values 7 and 8.
+  const int pressure = std::stoi(raw[6]) + 256 * std::stoi(raw[7]);
+  raw[5] = "x7";
+  {
+    std::ofstream out(SequenceFile(".DAD"), std::ios::binary);
+    for (const std::string& line : raw) out << line << "\r\n";
+  }
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+
+  const std::vector<std::vector<std::string>> reconverted = test::DataCells(SequenceFile(".DAB"));
+  ASSERT_EQ(reconverted.size(), retrieved.size()) << "every record converted";
+  EXPECT_EQ(reconverted[0], retrieved[0]);
+  ASSERT_EQ(reconverted[1].size(), 2u);
+  EXPECT_EQ(reconverted[1][1], std::to_string(pressure)) << "the record with the replaced value";
+  for (std::size_t i = 2; i < retrieved.size(); ++i) EXPECT_EQ(reconverted[i], retrieved[i]) << "record " << i + 1;
+  const std::vector<std::string> report = test::FileLines(SequenceFile(".CIT"));
+  EXPECT_NE(std::find(report.begin(), report.end(), "\tRaw data: 1 value(s) not a number, replaced (first in line 6)"),
+            report.end());
+}
+
 }  // namespace
 }  // namespace velmora
