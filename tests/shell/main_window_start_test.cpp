@@ -9,12 +9,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <condition_variable>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -58,6 +63,7 @@
 #include "shell/ui/connection_options_form.h"
 #include "sim/sim_models.h"
 #include "sim/sim_recorder.h"
+#include "sim/wait_until.h"
 #include "temp_dir.h"
 
 namespace velmora {
@@ -93,6 +99,66 @@ class User {
     }
   }
   QTimer timer_;
+};
+
+// Meets the start's worker on its own thread at its first reading of the start's clock after
+// the user's Cancel: the date of the failure report, whose last call to the windows is behind
+// it. The test's thread handles events until then, and from there on none until the worker's
+// thread has ended, so what the worker queued last is still on its way to the windows.
+class WorkerMeeting : public std::enable_shared_from_this<WorkerMeeting> {
+ public:
+  // The start's clock `clock`, with the meeting.
+  std::function<TDateTime()> Clock(std::function<TDateTime()> clock) {
+    return [meeting = shared_from_this(), clock = std::move(clock)] {
+      if (QThread::currentThread() != QCoreApplication::instance()->thread()) meeting->Meet();
+      return clock();
+    };
+  }
+  // On the test's thread, after the Cancel: handles events until the worker is met, then none
+  // until its thread has ended; false only after a bound no machine needs.
+  bool StopEventsUntilTheWorkerEnds() {
+    {
+      std::lock_guard lock(mutex_);
+      armed_ = true;
+    }
+    if (!test::ProcessUntil([this] {
+          std::lock_guard lock(mutex_);
+          return met_;
+        }))
+      return false;
+    {
+      std::lock_guard lock(mutex_);
+      goOn_ = true;
+    }
+    changed_.notify_all();
+    return ended_.wait_for(sim::kOnlyABrokenBuild) == std::future_status::ready;
+  }
+
+ private:
+  void Meet() {
+    std::unique_lock lock(mutex_);
+    if (!armed_ || met_) return;
+    met_ = true;
+    TellEndOfThisThread();
+    changed_.wait_for(lock, sim::kOnlyABrokenBuild, [this] { return goOn_; });
+  }
+  // A thread's own objects are destroyed as it ends, after all it ran.
+  void TellEndOfThisThread() {
+    struct AtEnd {
+      std::shared_ptr<std::promise<void>> ended;
+      ~AtEnd() {
+        if (ended) ended->set_value();
+      }
+    };
+    thread_local AtEnd atEnd;
+    atEnd.ended = promise_;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool armed_ = false, met_ = false, goOn_ = false;
+  std::shared_ptr<std::promise<void>> promise_ = std::make_shared<std::promise<void>>();
+  std::future<void> ended_ = promise_->get_future();
 };
 
 class MainWindowStartTest : public ::testing::Test, protected test::ConnectingMainWindow {
@@ -834,14 +900,18 @@ TEST_F(MainWindowStartTest, ASettingsDumpThatCannotBeWrittenIsToldAndTheStartSta
 // wait for the recorder's progress: the erase ends the recorder exchange, so the window tells
 // the recorder off line, as the menus already do, and shows the attempt's failure report; it
 // no longer says "On-line" for a recorder it cannot reach. The Cancel is told as the user's,
-// not as a failed erase of a failing battery with the chip erase's failure code.
+// not as a failed erase of a failing battery with the chip erase's failure code. The user
+// closes the window with the Cancel, while the worker still ends the erase, or once the worker
+// has ended and before the window has handled its last calls (the link's end of the session,
+// the last lines): either way the window tells the end the worker reached.
 TEST_F(MainWindowStartTest, ACancelledEraseLeavesTheRecorderOffLineAndShowsTheAttemptsReport) {
   struct Case {
-    int lastUsed;     // of 512 blocks: beyond the middle one the chip is erased whole
-    uint8_t command;  // the erase the recorder is held at
+    int lastUsed;      // of 512 blocks: beyond the middle one the chip is erased whole
+    uint8_t command;   // the erase the recorder is held at
+    bool closeAtOnce;  // Close with the Cancel; else once the worker has ended
   };
-  for (const Case c : {Case{2, 18}, Case{300, 33}}) {
-    SCOPED_TRACE(c.lastUsed);
+  for (const Case c : {Case{2, 18, false}, Case{300, 33, false}, Case{300, 33, true}}) {
+    SCOPED_TRACE(std::to_string(c.lastUsed) + (c.closeAtOnce ? ", closed at once" : ", closed after the worker"));
     TearDown();
     SetUp();
     StartRecorder({.type = TarvikTDNr, .firmware = 13, .serial = 321, .pssm = 2});
@@ -853,18 +923,21 @@ TEST_F(MainWindowStartTest, ACancelledEraseLeavesTheRecorderOffLineAndShowsTheAt
     link.Form2.ComPort.setTimeouts(timeouts);
     recorder->hold.BeforeAnswerTo(c.command);  // the erase waits for the user's Cancel
     gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+    const auto worker = std::make_shared<WorkerMeeting>();
+    window->startOptions.now = worker->Clock(window->startOptions.now);
     const std::size_t before = boxes->Presented().size();
-    QTimer user;  // Cancel while the recorder is held, then Close once it is enabled
+    QTimer user;  // Cancel while the recorder is held, then Close
     bool cancelled = false;
     QObject::connect(&user, &QTimer::timeout, [&] {
       for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* log = qobject_cast<TNMSForm*>(w);
-        if (!log || !log->isVisible()) continue;
-        if (!cancelled && recorder->hold.Holding()) {
-          log->CancelBtn()->click();
-          cancelled = true;
-          recorder->hold.Release();
-        } else if (cancelled && log->StopBtn()->isEnabled()) {
+        if (!log || !log->isVisible() || cancelled || !recorder->hold.Holding()) continue;
+        log->CancelBtn()->click();
+        cancelled = true;
+        if (c.closeAtOnce) log->StopBtn()->click();
+        recorder->hold.Release();
+        if (!c.closeAtOnce) {
+          EXPECT_TRUE(worker->StopEventsUntilTheWorkerEnds()) << "the worker ended";
           log->StopBtn()->click();
         }
       }

@@ -93,6 +93,9 @@ bool RunStartMeasurementSequence(TNMSForm& window, StartWorker& worker) {
   // to the window still need the GUI thread.
   while (!thread.Done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   const bool result = thread.Join();
+  // What the worker queued in its last moments (its last lines, the link's end of the session)
+  // is handled before the caller reads the window and the session.
+  QCoreApplication::sendPostedEvents();
   window.setCancelHandler(nullptr);
   return result;
 }
