@@ -34,6 +34,7 @@
 #include "link/recorder_files.h"
 #include "link/recorder_identity.h"
 #include "link/start_erase.h"
+#include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "setup/gps_interval_rules.h"
@@ -489,7 +490,13 @@ void TMainForm::WriteTemplateListFile(bool onlyOne, std::span<const TemplateList
 }
 
 void TMainForm::ReadTypeIniFile(bool readMeasurementDefinition) {
-  velmora::ReadTypeIniFile(TypeIniFileName, typeIni, TypeContext(), readMeasurementDefinition);
+  try {
+    velmora::ReadTypeIniFile(TypeIniFileName, typeIni, TypeContext(), readMeasurementDefinition);
+  } catch (const platform::IniRangeError& e) {
+    // A setting that does not fit is told; the model still becomes current, with the keys read
+    // before it and the earlier values after it: the start-up or type change is not left halfway.
+    view_.ShowError(e.what());
+  }
   // The delay the last start measured is the next start's extra delay.
   session_.NmsExtraDelay = uint8_t(std::clamp<int32_t>(typeIni.NmsExtraDelay, 0, 255));
   if (link_) link_->ApplyCommunication(typeIni.communication);

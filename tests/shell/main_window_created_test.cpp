@@ -14,8 +14,11 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "posted_events.h"
 #include "core/calculator_inputs.h"
@@ -125,6 +128,58 @@ TEST_F(CreatedWindowTest, WorkerFindingAnotherModelSwitchesIt) {
   EXPECT_EQ(CurrentLogger().TypeNr(), TarvikZellNr);
   EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
   EXPECT_TRUE(window->action(MenuId::WizardInsertConstants)->isVisible());
+}
+
+// A type INI holding a value that does not fit its setting ("Retrys" is a byte): the start-up
+// and a later choice of that model tell the reading's error and still make the model current,
+// with its caption, menus and folder, the settings read before the value taken and the file
+// left as it was.
+std::filesystem::path WriteTypeIniWithRetrys300(const std::filesystem::path& dir, TLoggerType type) {
+  const auto file = dir / (std::string(gTypeFileNames[type]) + ".ini");
+  std::ofstream(file) << "[Conversion]\nZeroNegativePressure=1\n[Communication]\nRetrys=300\n";
+  return file;
+}
+
+TEST_F(CreatedWindowTest, ATypeIniValueThatDoesNotFitIsToldAtStartUpAndTheWindowIsMade) {
+  const auto file = WriteTypeIniWithRetrys300(dir.path(), QBXCTDNr);
+  std::vector<std::string> told;
+  MainWindow w(ProgramSession());
+  w.onStartupConnection = [] {};
+  w.setAsk([&](std::string_view, std::string_view text, unsigned) {
+    told.emplace_back(text);
+    return kIdOk;
+  });
+  ASSERT_NO_THROW(w.FormCreate(registry, dir.path(), {"velmora"}));
+  EXPECT_EQ(told, std::vector<std::string>{"Range check error"});
+  EXPECT_EQ(CurrentLogger().TypeNr(), QBXCTDNr);
+  EXPECT_TRUE(w.mainForm()->typeIni.gZeroNegativePressure) << "read before the value";
+  EXPECT_TRUE(w.windowTitle().startsWith("Velmora 9.32 - " + QString::fromStdString(CurrentLogger().LoggerTypeName())));
+  EXPECT_TRUE(w.action(MenuId::EditConductivityDefinition)->isVisible());
+  EXPECT_EQ(ProgramSession().gRidImage.highest(), CurrentLogger().GetMaxIndSize());
+  EXPECT_TRUE(std::filesystem::is_directory(gTypeDir));
+  EXPECT_EQ(platform::IniFile(file).ReadString("Communication", "Retrys", ""), "300");
+}
+
+TEST_F(CreatedWindowTest, ATypeIniValueThatDoesNotFitIsToldWhenTheModelIsChosenAndTheChoiceIsMade) {
+  const auto file = WriteTypeIniWithRetrys300(dir.path(), TarvikCompassNr);
+  std::vector<std::string> told;
+  window->setAsk([&](std::string_view, std::string_view text, unsigned) {
+    told.emplace_back(text);
+    return kIdOk;
+  });
+  AnswerTypeDialog(IndexOf(TarvikCompassNr));
+  window->action(MenuId::FileNewRecorderType)->trigger();
+  ASSERT_TRUE(test::DeliverPostedEvents());
+  EXPECT_EQ(told, std::vector<std::string>{"Range check error"});
+  EXPECT_EQ(CurrentLogger().TypeNr(), TarvikCompassNr);
+  EXPECT_TRUE(window->mainForm()->typeIni.gZeroNegativePressure) << "read before the value";
+  EXPECT_TRUE(window->windowTitle().startsWith("Velmora 9.32 - " +
+                                               QString::fromStdString(CurrentLogger().LoggerTypeName()) + " - "));
+  EXPECT_EQ(window->action(MenuId::Edit3D)->text(), "3D-Tilt Definition");
+  EXPECT_EQ(window->action(MenuId::Edit2D)->text(), "Compass");
+  EXPECT_EQ(registry.ReadInteger("Recorder", "Nr", 0), TarvikCompassNr + 1);
+  EXPECT_TRUE(std::filesystem::is_directory(gTypeDir));
+  EXPECT_EQ(platform::IniFile(file).ReadString("Communication", "Retrys", ""), "300");
 }
 
 TEST_F(CreatedWindowTest, ClosingAsksThenWritesTheTypeIniAndTheModel) {
