@@ -333,8 +333,12 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
   int firstDataLine = 1;
   std::optional<int> graphType;
   std::optional<int> countedRows;
+  // Every file starts from the program's defaults: the channel titles, trend type and subtitle
+  // that an earlier file's header gave would lay out and title this file as that one.
+  InitChartTitles(env.chartTitles);
+  env.datTrendTypeNumber = 1;
+  env.chartSubTitle.clear();
   if (withHeader) {
-    InitChartTitles(env.chartTitles);
     HeaderParser parser(*data, env, header, fileSize);
     std::string_view raw;
     while (lines.Next(raw)) {

@@ -234,6 +234,21 @@ class ImportedLegacyLayoutsTest : public ::testing::Test, protected test::MainWi
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>(true);
 };
 
+std::vector<AxisSeen> AxesOf(const velmora::ChartData& data) {
+  std::vector<AxisSeen> axes;
+  for (int i = 0; i < data.AxisCount(); ++i) axes.push_back({data.Axis(i).caption, data.Axis(i).color});
+  return axes;
+}
+
+std::vector<SeriesSeen> SeriesOf(const velmora::ChartData& data) {
+  std::vector<SeriesSeen> series;
+  for (int i = 0; i < data.SeriesCount(); ++i) {
+    const ChartSeriesInfo s = data.Series(i);
+    series.push_back({s.caption, s.color, s.axis, s.columnCaption, s.decimals});
+  }
+  return series;
+}
+
 TEST_F(ImportedLegacyLayoutsTest, EachLayoutGivesTheAxesAndSeriesOfItsTable) {
   for (const LayoutCase& c : LayoutCases()) {
     SCOPED_TRACE(c.name);
@@ -242,18 +257,66 @@ TEST_F(ImportedLegacyLayoutsTest, EachLayoutGivesTheAxesAndSeriesOfItsTable) {
     TDataChartFrame* frame = Imported(file);
     ASSERT_NE(frame, nullptr) << (boxes->Presented().empty() ? std::string() : boxes->Presented().back().text);
     const velmora::ChartData& data = frame->Data();
-    std::vector<AxisSeen> axes;
-    for (int i = 0; i < data.AxisCount(); ++i) axes.push_back({data.Axis(i).caption, data.Axis(i).color});
-    std::vector<SeriesSeen> series;
-    for (int i = 0; i < data.SeriesCount(); ++i) {
-      const ChartSeriesInfo s = data.Series(i);
-      series.push_back({s.caption, s.color, s.axis, s.columnCaption, s.decimals});
-    }
-    EXPECT_EQ(axes, c.axes);
-    EXPECT_EQ(series, c.series);
+    EXPECT_EQ(AxesOf(data), c.axes);
+    EXPECT_EQ(SeriesOf(data), c.series);
     EXPECT_EQ(data.RowCount(), 2);
     EXPECT_EQ(data.HistogramSetting(), c.histogram);
     EXPECT_EQ(data.ChartCaption(), c.name);
+  }
+}
+
+// A QBX tilt file of two channels whose header titles its channels, names a subtitle and asks
+// for the six-column layout of trend 22.
+void WriteTitledTrend22File(const fs::path& file) {
+  std::ofstream(file, std::ios::binary) << "#1\tRecorder:\t5-H3002\r\n"
+                                           "#2\tFile type:\t1\r\n"
+                                           "#4\tChannels:\t2\r\n"
+                                           "#5\tField separation:\t0\r\n"
+                                           "#6\tDecimal point:\t1\r\n"
+                                           "#7\tDate def.:\t0\t0\r\n"
+                                           "#8\tTime def.:\t0\r\n"
+                                           "#9\tChannel 1:\tCond(mS)\tCond\t3\t1\r\n"
+                                           "#10\tChannel 2:\tDepth(m)\tDepth\t1\t2\r\n"
+                                           "#20\tSubtitle:\tPier 4\r\n"
+                                           "#30\tTrend Type Number:\t22\r\n"
+                                           "1\t02.01.2024 12:00:00\t1.5\t2.5\r\n";
+}
+
+// Each data file is charted by what it says itself: the channel titles, subtitle and trend
+// type of the file opened before it do not carry over to a file that names none, with a
+// numbered header or without any header.
+TEST_F(ImportedLegacyLayoutsTest, AFileTakesNoTitlesSubtitleOrTrendOfTheFileOpenedBefore) {
+  window->mainForm()->SelectRecorderType(QBXVessaNr, false);  // two channels, as the files below
+  struct Later {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Later> later = {
+      // The QBX tilt charts in GMT: trend 1 with two channels.
+      {"H3003.DAT",
+       "#1\tRecorder:\t5-H3003\r\n#2\tFile type:\t1\r\n#4\tChannels:\t2\r\n#5\tField separation:\t0\r\n"
+       "#6\tDecimal point:\t1\r\n#7\tDate def.:\t0\t0\r\n#8\tTime def.:\t0\r\n"
+       "1\t02.01.2024 12:00:00\t1.5\t2.5\r\n"},
+      // No header: the Vessa's two channels in the user's own format (a decimal comma).
+      {"M3004.DAT", "1\t02.01.2024 12:00:00\t1,5\t2,5\r\n"},
+  };
+  const std::vector<AxisSeen> axes = {kTemperatureAxis, kPressureAxis};
+  const std::vector<SeriesSeen> series = Rows({0, 1});
+  for (const Later& next : later) {
+    SCOPED_TRACE(next.name);
+    const fs::path before = dir / "H3002.DAT";
+    WriteTitledTrend22File(before);
+    TDataChartFrame* first = Imported(before);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Data().ChartSubTitle(), "Pier 4");
+    EXPECT_EQ(first->Data().SeriesCount(), 6);
+
+    std::ofstream(dir / next.name, std::ios::binary) << next.text;
+    TDataChartFrame* frame = Imported(dir / next.name);
+    ASSERT_NE(frame, nullptr) << (boxes->Presented().empty() ? std::string() : boxes->Presented().back().text);
+    EXPECT_EQ(AxesOf(frame->Data()), axes);
+    EXPECT_EQ(SeriesOf(frame->Data()), series);
+    EXPECT_EQ(frame->Data().ChartSubTitle(), "");
   }
 }
 
