@@ -205,18 +205,22 @@ class ImportedLegacyLayoutsTest : public ::testing::Test, protected test::MainWi
 
   // A numbered-style file: tab-separated, dates and times together, two rows of `channels`
   // values.
-  static void WriteLayoutFile(const fs::path& file, const LayoutCase& c) {
+  static void WriteLayoutFile(const fs::path& file, const LayoutCase& c, std::string_view moreHeader = {}) {
     std::string values;
     for (int i = 0; i < c.channels; ++i) values += "\t" + std::to_string(i + 1) + ".5";
     std::ofstream(file, std::ios::binary) << "#0\tDate-time:\t04.03.2024 10:20:30\r\n"
-                                             "#1\tRecorder:\t5-" << c.letter << "3001\r\n"
+                                             "#1\tRecorder:\t5-"
+                                          << c.letter
+                                          << "3001\r\n"
                                              "#2\tFile type:\t1\r\n"
-                                             "#4\tChannels:\t" << c.channels << "\r\n"
+                                             "#4\tChannels:\t"
+                                          << c.channels
+                                          << "\r\n"
                                              "#5\tField separation:\t0\r\n"
                                              "#6\tDecimal point:\t1\r\n"
                                              "#7\tDate def.:\t0\t0\r\n"
                                              "#8\tTime def.:\t0\r\n"
-                                             "#30\tTrend Type Number:\t" << c.trend << "\r\n"
+                                          << moreHeader << "#30\tTrend Type Number:\t" << c.trend << "\r\n"
                                           << "1\t02.01.2024 12:00:00" << values << "\r\n"
                                           << "2\t02.01.2024 12:01:00" << values << "\r\n";
   }
@@ -262,6 +266,33 @@ TEST_F(ImportedLegacyLayoutsTest, EachLayoutGivesTheAxesAndSeriesOfItsTable) {
     EXPECT_EQ(data.RowCount(), 2);
     EXPECT_EQ(data.HistogramSetting(), c.histogram);
     EXPECT_EQ(data.ChartCaption(), c.name);
+  }
+}
+
+// The "#19" line gives channels 1 to 4 their line colours, one digit each in fields of their own
+// as the conversion writes them: a Vessa file of four channels (axes and series from rows 0 to
+// 3) drawn in the colours of the line.
+TEST_F(ImportedLegacyLayoutsTest, TheLineColourLineColoursTheFourChannels) {
+  struct ColourCase {
+    const char* name;
+    const char* line;
+    std::vector<uint32_t> colours;  // palette colours of the line's digits, by hand
+  };
+  const std::vector<ColourCase> cases = {
+      {"M3006", "#19\tLine color:\t1\t2\t6\t6\r\n", {kRed, kBlue, kColour6, kColour6}},
+      {"M3007", "#19\tLine color:\t9\t3\t4\t5\r\n", {kBlack, kGreen, kColour4, kColour5}},
+  };
+  for (const ColourCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir / (std::string(c.name) + ".DAT");
+    WriteLayoutFile(file, {c.name, "M", 1, 4, {}, {}, 0}, c.line);
+    TDataChartFrame* frame = Imported(file);
+    ASSERT_NE(frame, nullptr) << (boxes->Presented().empty() ? std::string() : boxes->Presented().back().text);
+    std::vector<AxisSeen> axes = {kTemperatureAxis, kPressureAxis, {"Salinity()", 0}, {"Tilt angle(°)", 0}};
+    std::vector<SeriesSeen> series = Rows({0, 1, 2, 3});
+    for (size_t k = 0; k < 4; ++k) axes[k].colour = series[k].colour = c.colours[k];
+    EXPECT_EQ(AxesOf(frame->Data()), axes);
+    EXPECT_EQ(SeriesOf(frame->Data()), series);
   }
 }
 
