@@ -63,7 +63,7 @@ struct DataEnvironment {
   std::string applicationName = "Velmora";  // gApplicationNames[gApplicationType]
   std::string versionText;                  // gVersionText
 
-  // Left by the last file read.
+  // What the header of the file being read gave; each read starts from the defaults.
   TChTType chartTitles;            // ChartTitles
   std::string chartSubTitle;       // gChartSubTitle
   uint8_t datTrendTypeNumber = 1;  // gDatTrendTypeNumber

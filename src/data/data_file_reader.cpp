@@ -205,8 +205,11 @@ class HeaderParser {
     if (Field(f, 2).rfind('1', 0) == 0) h_.ExtraHeader += text;
   }
 
+  // One digit per channel after the label, each in a field of its own as the conversion writes
+  // them ("#19\tLine color:\t1\t2\t6\t6") or run together in one field.
   void LineColours(const std::vector<std::string>& f) {
-    const std::string digits = f.back();
+    std::string digits;
+    for (size_t i = 2; i < f.size(); ++i) digits += f[i];
     for (size_t k = 0; k < 4 && k < digits.size(); ++k)
       if (std::isdigit(static_cast<unsigned char>(digits[k])))
         env_.chartTitles[k].L = static_cast<uint8_t>(digits[k] - '0');
@@ -333,8 +336,12 @@ std::unique_ptr<TData> TData::CreateFromFile(const std::string& path, DataEnviro
   int firstDataLine = 1;
   std::optional<int> graphType;
   std::optional<int> countedRows;
+  // Every file starts from the program's defaults: the channel titles, trend type and subtitle
+  // that an earlier file's header gave would lay out and title this file as that one.
+  InitChartTitles(env.chartTitles);
+  env.datTrendTypeNumber = 1;
+  env.chartSubTitle.clear();
   if (withHeader) {
-    InitChartTitles(env.chartTitles);
     HeaderParser parser(*data, env, header, fileSize);
     std::string_view raw;
     while (lines.Next(raw)) {

@@ -144,6 +144,21 @@ TEST_F(ImportedChartTest, TheWaitBarRunsUpToTheMeasurementNumberNearTheFilesEnd)
   }
 }
 
+// File > Import offers files whose extension is in small letters too ("*.dat"), and the chosen
+// file is the one whose rows the chart shows, whatever the case of its extension.
+TEST_F(ImportedChartTest, AFileWhoseExtensionIsInSmallLettersOpensAsChosen) {
+  for (const std::string name : {"M138.dat", "M139.Dat"}) {
+    SCOPED_TRACE(name);
+    WriteNumberedStyleFile(dir / name);
+    TDataChartFrame* frame = Imported(dir / name, fs::path(name).stem().string());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Data().FilePath(), (dir / name).string());
+    ASSERT_EQ(frame->Data().RowCount(), 2);
+    EXPECT_EQ(frame->Data().YValues(0)[0], 30.0);
+    EXPECT_EQ(frame->Data().YValues(0)[1], 60.0);
+  }
+}
+
 // The box of the conversion report's block: its values stand trimmed, seven characters from the
 // second after the colon.
 const QString kReportBox = QStringLiteral(

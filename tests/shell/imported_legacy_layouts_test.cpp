@@ -205,18 +205,22 @@ class ImportedLegacyLayoutsTest : public ::testing::Test, protected test::MainWi
 
   // A numbered-style file: tab-separated, dates and times together, two rows of `channels`
   // values.
-  static void WriteLayoutFile(const fs::path& file, const LayoutCase& c) {
+  static void WriteLayoutFile(const fs::path& file, const LayoutCase& c, std::string_view moreHeader = {}) {
     std::string values;
     for (int i = 0; i < c.channels; ++i) values += "\t" + std::to_string(i + 1) + ".5";
     std::ofstream(file, std::ios::binary) << "#0\tDate-time:\t04.03.2024 10:20:30\r\n"
-                                             "#1\tRecorder:\t5-" << c.letter << "3001\r\n"
+                                             "#1\tRecorder:\t5-"
+                                          << c.letter
+                                          << "3001\r\n"
                                              "#2\tFile type:\t1\r\n"
-                                             "#4\tChannels:\t" << c.channels << "\r\n"
+                                             "#4\tChannels:\t"
+                                          << c.channels
+                                          << "\r\n"
                                              "#5\tField separation:\t0\r\n"
                                              "#6\tDecimal point:\t1\r\n"
                                              "#7\tDate def.:\t0\t0\r\n"
                                              "#8\tTime def.:\t0\r\n"
-                                             "#30\tTrend Type Number:\t" << c.trend << "\r\n"
+                                          << moreHeader << "#30\tTrend Type Number:\t" << c.trend << "\r\n"
                                           << "1\t02.01.2024 12:00:00" << values << "\r\n"
                                           << "2\t02.01.2024 12:01:00" << values << "\r\n";
   }
@@ -234,6 +238,21 @@ class ImportedLegacyLayoutsTest : public ::testing::Test, protected test::MainWi
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>(true);
 };
 
+std::vector<AxisSeen> AxesOf(const velmora::ChartData& data) {
+  std::vector<AxisSeen> axes;
+  for (int i = 0; i < data.AxisCount(); ++i) axes.push_back({data.Axis(i).caption, data.Axis(i).color});
+  return axes;
+}
+
+std::vector<SeriesSeen> SeriesOf(const velmora::ChartData& data) {
+  std::vector<SeriesSeen> series;
+  for (int i = 0; i < data.SeriesCount(); ++i) {
+    const ChartSeriesInfo s = data.Series(i);
+    series.push_back({s.caption, s.color, s.axis, s.columnCaption, s.decimals});
+  }
+  return series;
+}
+
 TEST_F(ImportedLegacyLayoutsTest, EachLayoutGivesTheAxesAndSeriesOfItsTable) {
   for (const LayoutCase& c : LayoutCases()) {
     SCOPED_TRACE(c.name);
@@ -242,18 +261,93 @@ TEST_F(ImportedLegacyLayoutsTest, EachLayoutGivesTheAxesAndSeriesOfItsTable) {
     TDataChartFrame* frame = Imported(file);
     ASSERT_NE(frame, nullptr) << (boxes->Presented().empty() ? std::string() : boxes->Presented().back().text);
     const velmora::ChartData& data = frame->Data();
-    std::vector<AxisSeen> axes;
-    for (int i = 0; i < data.AxisCount(); ++i) axes.push_back({data.Axis(i).caption, data.Axis(i).color});
-    std::vector<SeriesSeen> series;
-    for (int i = 0; i < data.SeriesCount(); ++i) {
-      const ChartSeriesInfo s = data.Series(i);
-      series.push_back({s.caption, s.color, s.axis, s.columnCaption, s.decimals});
-    }
-    EXPECT_EQ(axes, c.axes);
-    EXPECT_EQ(series, c.series);
+    EXPECT_EQ(AxesOf(data), c.axes);
+    EXPECT_EQ(SeriesOf(data), c.series);
     EXPECT_EQ(data.RowCount(), 2);
     EXPECT_EQ(data.HistogramSetting(), c.histogram);
     EXPECT_EQ(data.ChartCaption(), c.name);
+  }
+}
+
+// The "#19" line gives channels 1 to 4 their line colours, one digit each in fields of their own
+// as the conversion writes them: a Vessa file of four channels (axes and series from rows 0 to
+// 3) drawn in the colours of the line.
+TEST_F(ImportedLegacyLayoutsTest, TheLineColourLineColoursTheFourChannels) {
+  struct ColourCase {
+    const char* name;
+    const char* line;
+    std::vector<uint32_t> colours;  // palette colours of the line's digits, by hand
+  };
+  const std::vector<ColourCase> cases = {
+      {"M3006", "#19\tLine color:\t1\t2\t6\t6\r\n", {kRed, kBlue, kColour6, kColour6}},
+      {"M3007", "#19\tLine color:\t9\t3\t4\t5\r\n", {kBlack, kGreen, kColour4, kColour5}},
+  };
+  for (const ColourCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir / (std::string(c.name) + ".DAT");
+    WriteLayoutFile(file, {c.name, "M", 1, 4, {}, {}, 0}, c.line);
+    TDataChartFrame* frame = Imported(file);
+    ASSERT_NE(frame, nullptr) << (boxes->Presented().empty() ? std::string() : boxes->Presented().back().text);
+    std::vector<AxisSeen> axes = {kTemperatureAxis, kPressureAxis, {"Salinity()", 0}, {"Tilt angle(°)", 0}};
+    std::vector<SeriesSeen> series = Rows({0, 1, 2, 3});
+    for (size_t k = 0; k < 4; ++k) axes[k].colour = series[k].colour = c.colours[k];
+    EXPECT_EQ(AxesOf(frame->Data()), axes);
+    EXPECT_EQ(SeriesOf(frame->Data()), series);
+  }
+}
+
+// A QBX tilt file of two channels whose header titles its channels, names a subtitle and asks
+// for the six-column layout of trend 22.
+void WriteTitledTrend22File(const fs::path& file) {
+  std::ofstream(file, std::ios::binary) << "#1\tRecorder:\t5-H3002\r\n"
+                                           "#2\tFile type:\t1\r\n"
+                                           "#4\tChannels:\t2\r\n"
+                                           "#5\tField separation:\t0\r\n"
+                                           "#6\tDecimal point:\t1\r\n"
+                                           "#7\tDate def.:\t0\t0\r\n"
+                                           "#8\tTime def.:\t0\r\n"
+                                           "#9\tChannel 1:\tCond(mS)\tCond\t3\t1\r\n"
+                                           "#10\tChannel 2:\tDepth(m)\tDepth\t1\t2\r\n"
+                                           "#20\tSubtitle:\tPier 4\r\n"
+                                           "#30\tTrend Type Number:\t22\r\n"
+                                           "1\t02.01.2024 12:00:00\t1.5\t2.5\r\n";
+}
+
+// Each data file is charted by what it says itself: the channel titles, subtitle and trend
+// type of the file opened before it do not carry over to a file that names none, with a
+// numbered header or without any header.
+TEST_F(ImportedLegacyLayoutsTest, AFileTakesNoTitlesSubtitleOrTrendOfTheFileOpenedBefore) {
+  window->mainForm()->SelectRecorderType(QBXVessaNr, false);  // two channels, as the files below
+  struct Later {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Later> later = {
+      // The QBX tilt charts in GMT: trend 1 with two channels.
+      {"H3003.DAT",
+       "#1\tRecorder:\t5-H3003\r\n#2\tFile type:\t1\r\n#4\tChannels:\t2\r\n#5\tField separation:\t0\r\n"
+       "#6\tDecimal point:\t1\r\n#7\tDate def.:\t0\t0\r\n#8\tTime def.:\t0\r\n"
+       "1\t02.01.2024 12:00:00\t1.5\t2.5\r\n"},
+      // No header: the Vessa's two channels in the user's own format (a decimal comma).
+      {"M3004.DAT", "1\t02.01.2024 12:00:00\t1,5\t2,5\r\n"},
+  };
+  const std::vector<AxisSeen> axes = {kTemperatureAxis, kPressureAxis};
+  const std::vector<SeriesSeen> series = Rows({0, 1});
+  for (const Later& next : later) {
+    SCOPED_TRACE(next.name);
+    const fs::path before = dir / "H3002.DAT";
+    WriteTitledTrend22File(before);
+    TDataChartFrame* first = Imported(before);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Data().ChartSubTitle(), "Pier 4");
+    EXPECT_EQ(first->Data().SeriesCount(), 6);
+
+    std::ofstream(dir / next.name, std::ios::binary) << next.text;
+    TDataChartFrame* frame = Imported(dir / next.name);
+    ASSERT_NE(frame, nullptr) << (boxes->Presented().empty() ? std::string() : boxes->Presented().back().text);
+    EXPECT_EQ(AxesOf(frame->Data()), axes);
+    EXPECT_EQ(SeriesOf(frame->Data()), series);
+    EXPECT_EQ(frame->Data().ChartSubTitle(), "");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -27,6 +28,26 @@ std::string WithExtension(const std::string& path, std::string_view extension) {
 bool Exists(const std::string& path) {
   std::error_code ignored;
   return std::filesystem::is_regular_file(path, ignored);
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The file of the kind beside `dataFileName`. Names keep their case on this system: a file the
+// user chose whose extension is the kind's in other letters ("12T1234.dat") is that file, and a
+// lower-case one beside it serves when no upper-case one exists.
+std::string FileOfKind(const std::string& dataFileName, std::string_view extension) {
+  const std::string dotted = "." + std::string(extension);
+  if (Upper(std::filesystem::path(dataFileName).extension().string()) == dotted && Exists(dataFileName))
+    return dataFileName;
+  const std::string file = WithExtension(dataFileName, extension);
+  if (Exists(file)) return file;
+  std::string lower(extension);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lowerFile = WithExtension(dataFileName, lower);
+  return Exists(lowerFile) ? lowerFile : file;
 }
 
 // A binary-data file written before the header existed has no "#B" on its first line.
@@ -74,7 +95,7 @@ TTabularGraphForm* ViewDataLegacy(const std::string& dataFileName, int kind, Dat
     env.pu.flag1 = false;
   if (kind == 99) kind = 1;
   const std::string extension = TrendTypeNrToExt(kind);
-  const std::string file = WithExtension(dataFileName, extension);
+  const std::string file = FileOfKind(dataFileName, extension);
   if (kind == 4 && RefuseOldDab(file)) return nullptr;
 
   TMF& wait = MF();
