@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/extended_float.h"
+#include "core/model_table.h"
 
 namespace velmora {
 
@@ -37,6 +38,24 @@ int TwelveBits(std::string_view line) {
     throw std::invalid_argument("'" + std::string(line) + "' is not a valid integer value");
   if (value < 0 || value > 4095) throw std::range_error("Range check error: " + std::string(line) + " is beyond 4095");
   return value;
+}
+
+bool IsModelLetterCode(std::string_view code) {
+  for (std::size_t type = 0; type < kLoggerTypeCount; ++type)
+    if (gTypeTable[TLoggerType(type)].Letter == code) return true;
+  return false;
+}
+
+// A recorder whose letter code ends with this recorder's ("UHL0521" beside "L0521") has
+// sequence files whose names end with this recorder's name too: a sequence number, the rest
+// of that code, then this name. They are that recorder's files, not a malformed number.
+bool OtherRecordersSequenceFile(std::string_view prefix, std::string_view recorderName) {
+  const std::size_t letters = prefix.find_first_not_of("0123456789");
+  if (letters == 0 || letters == std::string_view::npos) return false;
+  const std::string_view codeStart = prefix.substr(letters);
+  const std::size_t ownLetters = recorderName.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  const std::string code = std::string(codeStart) + std::string(recorderName.substr(0, ownLetters));
+  return IsModelLetterCode(code);
 }
 
 }  // namespace
@@ -85,6 +104,7 @@ std::optional<int> NewestSequenceWithRawData(const fs::path& folder, const std::
     fs::path raw = file;
     if (!fs::exists(raw.replace_extension(".DAD"))) continue;
     const std::string number = stem.substr(0, stem.size() - recorderName.size());
+    if (OtherRecordersSequenceFile(number, recorderName)) continue;
     int n = 0;
     const auto [ptr, err] = std::from_chars(number.data(), number.data() + number.size(), n);
     if (err != std::errc() || ptr != number.data() + number.size())

@@ -28,8 +28,9 @@ NewConstants ParseNewConstants(std::string_view text, char decimalSeparator);
 void InsertNewConstants(RegisterImage& image, const NewConstants& values, int year, int month, int day);
 
 // The largest sequence number N of the files "<N><recorder>.MID" in `folder` whose
-// ".DAD" exists; none without one. A name part before the recorder that is not a
-// number throws.
+// ".DAD" exists; none without one. The sequence files of a recorder whose name ends
+// with this one ("3UHL0521" beside "L0521") are passed by; any other name part before
+// the recorder that is not a number throws.
 std::optional<int> NewestSequenceWithRawData(const std::filesystem::path& folder, const std::string& recorderName);
 
 }  // namespace velmora

@@ -10,11 +10,12 @@ bool TestRunErasesFlash(int type) { return TestRunErasesFlashOf(type); }
 
 namespace {
 
-// The run's steps; the first that fails names the entry.
-void TestSteps(ProductionTestActions& a, int type, bool keepSequenceNumber) {
+// The run's steps; the first that fails names the entry. The erase is the recorder's: a
+// connection that met another model than the one chosen has switched to it.
+void TestSteps(ProductionTestActions& a, bool keepSequenceNumber) {
   if (!a.Connected() && !a.ConnectForProduction()) return a.WriteLog(false, kProductionConnectFault);
   if (a.TestRetrieval() <= 0) return a.WriteLog(false, kProductionRetrievalFault);
-  if (TestRunErasesFlash(type) && !a.EraseTotalFlash()) return a.WriteLog(false, kProductionEraseFault);
+  if (TestRunErasesFlash(a.RecorderType()) && !a.EraseTotalFlash()) return a.WriteLog(false, kProductionEraseFault);
   if (!a.SleepWithClockTest(keepSequenceNumber)) return a.WriteLog(false, kProductionSleepFault);
   a.WriteLog(true, 0);
 }
@@ -42,11 +43,11 @@ class RunScope {
 
 }  // namespace
 
-void RunProductionTest(ProductionTestActions& a, int type, bool keepSequenceNumber, RecorderSession& session) {
+void RunProductionTest(ProductionTestActions& a, bool keepSequenceNumber, RecorderSession& session) {
   session.gFlashErasePostTest = true;
   if (!a.ProductionMode() || a.Busy()) return;
   RunScope scope(a);
-  TestSteps(a, type, keepSequenceNumber);
+  TestSteps(a, keepSequenceNumber);
 }
 
 }  // namespace velmora

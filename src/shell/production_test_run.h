@@ -22,6 +22,8 @@ class ProductionTestActions {
   virtual void GetEchoChecks(bool& snms, bool& update) const = 0;
   virtual void SetEchoChecks(bool snms, bool update) = 0;
   virtual bool Connected() const = 0;
+  // The current model; the connection may have switched to the model the recorder named.
+  virtual int RecorderType() const = 0;
   // The connect worker in its production variant; true when on-line.
   virtual bool ConnectForProduction() = 0;
   // The test retrieval of a fixed block; the bytes received.
@@ -41,9 +43,9 @@ class ProductionTestActions {
 // The models whose test run erases the whole flash before sleep.
 bool TestRunErasesFlash(int type);
 
-// Runs the test; `type` is the current model. Does nothing outside the
+// Runs the test on the model the connection found. Does nothing outside the
 // production mode or while another recorder operation runs, except noting
 // in `session` that the flash erase wants its post test.
-void RunProductionTest(ProductionTestActions& actions, int type, bool keepSequenceNumber, RecorderSession& session);
+void RunProductionTest(ProductionTestActions& actions, bool keepSequenceNumber, RecorderSession& session);
 
 }  // namespace velmora

@@ -590,6 +590,22 @@ TEST_F(MainWindowRetrieveTest, TheTestRunOfAFlashRecorderErasesItAndLogsTheCount
   EXPECT_TRUE(text.ends_with("       OK Erased P= 255 S= 15\r\n\r\n")) << text;
 }
 
+// The Vessa is the model chosen and a Vessa-F lies in the box: the connection switches to the
+// Vessa-F, and the run erases it as the Vessa-F's own run does.
+TEST_F(MainWindowRetrieveTest, TheTestRunErasesTheFlashRecorderTheConnectionFoundInsteadOfTheChosenModel) {
+  StartRecorder({.type = QBXVessaFNr, .firmware = 13, .serial = 321, .pssm = 2}, Pattern(1500));
+  window->TakeChosenRecorderType(QBXVessaNr);
+  PlugRecorder();  // the Vessa's port is the box's
+  ProgramSession().gProductionMode = true;
+  window->action(MenuId::TestRun)->trigger();
+  EXPECT_EQ(CurrentLogger().TypeNr(), QBXVessaFNr) << "the connection found the Vessa-F";
+  const auto log = ProductionLogPath(window->mainForm()->Dir, QBXVessaFNr);
+  std::ifstream in(log, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(text.ends_with("       OK Erased P= 255 S= 15\r\n\r\n")) << text;
+  EXPECT_FALSE(fs::exists(ProductionLogPath(window->mainForm()->Dir, QBXVessaNr)));
+}
+
 TEST_F(MainWindowRetrieveTest, AUserCountOfNothingAsksForAndReads100Bytes) {
   StartRecorder(kVessa, Pattern(300));
   Connect();

@@ -16,6 +16,7 @@ namespace {
 // Records the run's calls; each step succeeds unless told otherwise.
 struct FakeProductionActions : ProductionTestActions {
   bool production = true, busy = false, connected = false;
+  int type = QBXVessaNr;
   bool connectOk = true, eraseOk = true, sleepOk = true;
   int retrieved = 1200;
   bool snms = false, update = false;  // the user's echo choices
@@ -31,6 +32,7 @@ struct FakeProductionActions : ProductionTestActions {
   void GetEchoChecks(bool& s, bool& u) const override { s = snms, u = update; }
   void SetEchoChecks(bool s, bool u) override { snms = s, update = u; }
   bool Connected() const override { return connected; }
+  int RecorderType() const override { return type; }
   bool ConnectForProduction() override {
     calls.push_back("connect");
     return connectOk;
@@ -106,8 +108,8 @@ TEST(ProductionTestRun, EachFailingStepEndsTheRunWithItsOwnEntry) {
     FakeProductionActions a;
     RecorderSession session;
     a.connected = c.connected, a.connectOk = c.connectOk, a.retrieved = c.retrieved;
-    a.eraseOk = c.eraseOk, a.sleepOk = c.sleepOk;
-    RunProductionTest(a, c.type, false, session);
+    a.eraseOk = c.eraseOk, a.sleepOk = c.sleepOk, a.type = c.type;
+    RunProductionTest(a, false, session);
     EXPECT_EQ(a.calls, c.calls);
     ASSERT_TRUE(a.logged.has_value());
     EXPECT_EQ(*a.logged, std::make_pair(c.success, c.fault));
@@ -117,10 +119,23 @@ TEST(ProductionTestRun, EachFailingStepEndsTheRunWithItsOwnEntry) {
   }
 }
 
+// The connection switched to the flash model the recorder named: that model's erase runs.
+TEST(ProductionTestRun, TheModelTheConnectionFoundDecidesTheErase) {
+  struct SwitchingActions : FakeProductionActions {
+    bool ConnectForProduction() override {
+      type = QBXVessaFNr;
+      return FakeProductionActions::ConnectForProduction();
+    }
+  } a;
+  RecorderSession session;
+  RunProductionTest(a, false, session);
+  EXPECT_EQ(a.calls, (std::vector<std::string>{"connect", "retrieve", "erase", "sleep"}));
+}
+
 TEST(ProductionTestRun, ChecksEchoesWhileRunningAndKeepsTheSequenceNumberOnF8) {
   FakeProductionActions a;
   RecorderSession session;
-  RunProductionTest(a, QBXVessaNr, true, session);
+  RunProductionTest(a, true, session);
   EXPECT_TRUE(a.echoOnDuringRun);
   EXPECT_EQ(a.keptSequence, true);
 }
@@ -132,7 +147,7 @@ TEST(ProductionTestRun, OutsideProductionOrWhileBusyOnlyNotesThePostTest) {
     a.busy = production;  // busy with another operation
     RecorderSession session;
     session.gFlashErasePostTest = false;
-    RunProductionTest(a, QBXVessaNr, false, session);
+    RunProductionTest(a, false, session);
     EXPECT_TRUE(session.gFlashErasePostTest);
     EXPECT_TRUE(a.calls.empty());
     EXPECT_FALSE(a.logged.has_value());

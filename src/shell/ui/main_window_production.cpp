@@ -64,6 +64,7 @@ class WindowProductionActions : public ProductionTestActions {
     link_.settings.gCheckDataEchoUpdate = update;
   }
   bool Connected() const override { return session_.gConnected; }
+  int RecorderType() const override { return int(CurrentLogger().TypeNr()); }
 
   bool ConnectForProduction() override {
     link_.recorder.TypeNr = int(CurrentLogger().TypeNr());
@@ -163,7 +164,7 @@ class WindowProductionActions : public ProductionTestActions {
 void MainWindow::RecorderF12Test(bool keepSequenceNumber) {
   if (!linkSession_ || !form_) return;
   WindowProductionActions actions(*this, *linkSession_, busy_, *form_);
-  RunProductionTest(actions, int(CurrentLogger().TypeNr()), keepSequenceNumber, session_);
+  RunProductionTest(actions, keepSequenceNumber, session_);
 }
 
 }  // namespace velmora

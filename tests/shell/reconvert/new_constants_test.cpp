@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "core/extended_float.h"
 #include "shell/new_constants.h"
@@ -63,6 +65,30 @@ TEST(FolderConversion, TheHighestSequenceWithRawDataIsTaken) {
   std::ofstream(dir / "xV1234.MID") << "x";
   std::ofstream(dir / "xV1234.DAD") << "x";
   EXPECT_THROW(NewestSequenceWithRawData(dir.path(), "V1234"), std::invalid_argument);
+}
+
+// Letter codes that end with another model's code: "UHL" (QBX Wisk-HRT) with "L" (QBX logic),
+// "CHA" (QBX UlvoAT-HRT) with "A" (Tarvik CTD). Both recorders' files may share one folder.
+TEST(FolderConversion, TheFilesOfARecorderWhoseNameEndsWithThisOneArePassedBy) {
+  struct Case {
+    const char* recorder;
+    std::vector<const char*> files;
+    std::optional<int> newest;
+  };
+  const Case cases[] = {
+      {"L0521", {"1L0521.MID", "1L0521.DAD", "3UHL0521.MID", "3UHL0521.DAD"}, 1},
+      {"A0521", {"12CHA0521.MID", "12CHA0521.DAD"}, std::nullopt},
+      {"UHL0521", {"2UHL0521.MID", "2UHL0521.DAD", "5L0521.MID", "5L0521.DAD"}, 2},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    for (const char* f : c.files) std::ofstream(dir / f) << "x";
+    EXPECT_EQ(NewestSequenceWithRawData(dir.path(), c.recorder), c.newest) << c.recorder;
+  }
+  // Letters that make no model's code stay a malformed sequence number.
+  test::TempDir dir;
+  for (const char* f : {"3QL0521.MID", "3QL0521.DAD"}) std::ofstream(dir / f) << "x";
+  EXPECT_THROW(NewestSequenceWithRawData(dir.path(), "L0521"), std::invalid_argument);
 }
 
 }  // namespace

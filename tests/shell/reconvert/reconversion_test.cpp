@@ -680,6 +680,31 @@ TEST_F(ReconversionTest, TheFolderWizardConvertsTheNewestSequenceLeftUnconverted
   EXPECT_FALSE(fs::exists(CopyNamed(2, ".DAT")));
 }
 
+// A Tarvik CTD (letter A) before the Vessa in the folder, beside the files of a QBX UlvoAT-HRT
+// (letters CHA) of the same serial: the wizard goes on to the Vessa.
+TEST_F(ReconversionTest, TheFolderWizardPassesByTheFilesOfARecorderWhoseNameEndsAlike) {
+  const fs::path data(window->mainForm()->DataFileName);
+  const fs::path folder = data.parent_path();
+  ASSERT_LT(std::string("A0521"), fs::path(window->mainForm()->RecorderFileName).stem().string())
+      << "the other recorder comes first";
+  for (const char* file : {"A0521.RID", "3CHA0521.MID", "3CHA0521.DAD"}) std::ofstream(folder / file) << "x";
+  const fs::path dab = fs::path(data).replace_extension(".DAB");
+  fs::remove(dab);
+  ProgramSession().gProductionMode = true;
+  window->RefreshMenus();
+  QTimer::singleShot(0, [&] {
+    TWizardConvertDirectoryForm& source = window->convertDirectoryForm();
+    source.PathTxt()->setText(QString::fromStdString(folder.string()));
+    source.OkButton()->click();
+  });
+  window->action(MenuId::WizardConvertAll)->trigger();
+  ProgramSession().gProductionMode = false;
+  EXPECT_TRUE(fs::exists(dab)) << "the Vessa is converted" << ::testing::PrintToString(asked);
+  EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                          [](const std::string& a) { return a.find("not a valid integer") != std::string::npos; }),
+            0);
+}
+
 // The folder wizard opens each recorder silently: the information report that is missing is
 // made without a question, and the calibration report is written again.
 TEST_F(ReconversionTest, TheFolderWizardRemakesTheRecorderReportsWithoutAsking) {
