@@ -518,6 +518,10 @@ void TMainForm::WriteRecIniFile() {
   WriteRecorderIniFile(CurrentLogger().RecIniFileName(), recorderIni, RecorderContext());
 }
 
+void TMainForm::WriteSelectedRecorderIni() {
+  if (!CurrentLogger().RecorderNotSelected) WriteRecIniFile();
+}
+
 void TMainForm::ReadRecIniFile(const RecorderSession& session) {
   recorderIni.gLogicSource = lsFactory;
   ReadRecorderIniFile(CurrentLogger(session).RecIniFileName(), recorderIni, RecorderContext(session));

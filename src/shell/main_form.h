@@ -173,6 +173,11 @@ class TMainForm {
   void ReadTypeIniFile(bool readMeasurementDefinition);
   void ApplyCalculatorChoices() const;
   void WriteRecIniFile();
+  // The recorder INI, while a recorder is selected. A new recorder type forgets the recorder but
+  // keeps its name: an INI written then would give that recorder another data path and the
+  // type's fresh settings, or be a stray file in another type's folder. Until a recorder is
+  // selected, what the user sets holds for the program run.
+  void WriteSelectedRecorderIni();
   // With the variant flags of `session` (the connecting worker's).
   void ReadRecIniFile(const RecorderSession& session = ProgramSession());
   void ApplyRecorderIniChoices(const RecorderSession& session = ProgramSession());

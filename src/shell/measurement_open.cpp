@@ -63,7 +63,7 @@ bool TMainForm::LoadMidFile(const std::string& midFileName) {
   logger.SetSequenceNumber(parsed->sequenceNr);
   SetDataPath(file.parent_path().string());
   AddRecentEntry(recorderIni.RecentMeasurements, midFileName);
-  WriteRecIniFile();
+  WriteSelectedRecorderIni();
   view_.SetPanel(kPanelSequence, "Meas.seq.no: " + std::to_string(parsed->sequenceNr));
   RefreshCaption();
 

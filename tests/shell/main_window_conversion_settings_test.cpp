@@ -1310,6 +1310,26 @@ class SensorDefinitionTest : public ConversionSettingsTest {
     EXPECT_TRUE(window->action(item)->isVisible());
     EXPECT_TRUE(window->action(item)->isEnabled());
   }
+  // File > Browse for the recorder file `rid`, a fresh recorder of `type` written there first.
+  void OpenRecorderFile(TLoggerType type, const std::filesystem::path& rid) {
+    RegisterImage image(gTypeTable[type].MaxInd);
+    image[2] = gTypeCodesNew[type];
+    image[9] = 20;
+    image.setWordAt(43, 7);
+    std::filesystem::create_directories(rid.parent_path());
+    std::ofstream(rid, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.registers().data()), std::streamsize(image.registers().size()));
+    BrowseRecorderFile(rid);
+  }
+  // File > New Recorder Type, choosing `type`.
+  void ChooseRecorderType(TLoggerType type) {
+    WhenShown<TNewRecForm>([type](TNewRecForm& dialog) {
+      dialog.recorderCombo()->setCurrentText(TNewRecForm::ItemText(type));
+      dialog.okButton()->click();
+    });
+    window->action(MenuId::FileNewRecorderType)->trigger();
+    ASSERT_EQ(CurrentLogger().TypeNr(), type);
+  }
 };
 
 TEST_F(SensorDefinitionTest, InnerTemperatureOffsetAndSpikeForTheProgramRun) {
@@ -1906,15 +1926,7 @@ TEST_F(SensorDefinitionTest, TemperatureDefinitionWithoutTheDiveShiftResetsItEve
 TEST_F(SensorDefinitionTest, ADefinitionWithoutASelectedRecorderLeavesTheLastRecordersIniAlone) {
   TMainForm& form = *window->mainForm();
   form.SelectRecorderType(QBXVessaNr, false);
-  RegisterImage image(gTypeTable[QBXVessaNr].MaxInd);
-  image[2] = gTypeCodesNew[QBXVessaNr];
-  image[9] = 20;
-  image.setWordAt(43, 7);
-  const auto rid = dir / "recorders" / "M1234.RID";
-  std::filesystem::create_directories(rid.parent_path());
-  std::ofstream(rid, std::ios::binary)
-      .write(reinterpret_cast<const char*>(image.registers().data()), std::streamsize(image.registers().size()));
-  BrowseRecorderFile(rid);
+  OpenRecorderFile(QBXVessaNr, dir / "recorders" / "M1234.RID");
   const auto defineOffset = [this](int thousandths) {
     WhenShown<TDRTForm>([thousandths](TDRTForm& dialog) {
       dialog.OffSetFrame->AdRbt->click();
@@ -1924,14 +1936,7 @@ TEST_F(SensorDefinitionTest, ADefinitionWithoutASelectedRecorderLeavesTheLastRec
     });
     window->action(MenuId::EditTemperatureDefinition)->trigger();
   };
-  const auto chooseType = [this](TLoggerType type) {
-    WhenShown<TNewRecForm>([type](TNewRecForm& dialog) {
-      dialog.recorderCombo()->setCurrentText(TNewRecForm::ItemText(type));
-      dialog.okButton()->click();
-    });
-    window->action(MenuId::FileNewRecorderType)->trigger();
-    ASSERT_EQ(CurrentLogger().TypeNr(), type);
-  };
+  const auto chooseType = [this](TLoggerType type) { ChooseRecorderType(type); };
 
   defineOffset(1500);
   const std::string ini = CurrentLogger().RecIniFileName();
@@ -1947,6 +1952,140 @@ TEST_F(SensorDefinitionTest, ADefinitionWithoutASelectedRecorderLeavesTheLastRec
   chooseType(QBXVessaNr);
   defineOffset(3500);
   EXPECT_EQ(ReadText(ini), kept);
+}
+
+// Answers the next `Form`: `change`, then OK. An OK the dialog refuses fails the check and
+// cancels, so that no answer waits for a later dialog.
+template <class Form>
+void ConfirmWith(std::function<void(Form&)> change) {
+  WhenShown<Form>([change](Form& dialog) {
+    change(dialog);
+    dialog.OKBtn->click();
+    if (!dialog.isVisible()) return;
+    ADD_FAILURE() << "OK refused";
+    dialog.CancelBtn->click();
+  });
+}
+
+// A definition dialog that writes the recorder INI on OK.
+struct RecorderIniDefinition {
+  const char* name;
+  TLoggerType model;  // the recorder's model
+  TLoggerType other;  // another model the dialog serves
+  MenuId item;
+  double first;                   // the definition's value at the first step, one more at each next
+  std::string_view key;           // its key in the recorder INI
+  void (*confirm)(double value);  // answers the dialog with the definition set to `value`
+  double (*held)(MainWindow& window);
+};
+
+RecorderIniSettings& RecorderIniOf(MainWindow& window) { return window.mainForm()->recorderIni; }
+
+// The line of `key` in an INI file, as the program writes it.
+std::string IniLine(std::string_view key, double value) {
+  std::ostringstream line;
+  line << '\n' << key << '=' << value << "\r\n";
+  return line.str();
+}
+
+// The answers of the definition dialogs, the definition set to `v`, and what each keeps.
+void ConfirmPressureOffset(double v) {
+  ConfirmWith<TDRPForm>([v](TDRPForm& d) {
+    d.OffSetFrame->AdRbt->click();
+    d.OffSetFrame->ZA->setValue(int(v * 1000));
+    d.OffSetFrame->PMSub->click();
+  });
+}
+double PressureOffset(MainWindow& w) { return RecorderIniOf(w).gOffsetP.value; }
+
+void ConfirmLastMeasurement(double v) {
+  ConfirmWith<TDRForm>([v](TDRForm& d) {
+    d.UBtn->click();
+    d.ReConSD->setValue(2);
+    d.ReConND->setValue(int(v));
+  });
+}
+double LastMeasurement(MainWindow& w) { return RecorderIniOf(w).gLastReconEndNr; }
+
+void ConfirmUserField(double v) {
+  ConfirmWith<TPosForm>([v](TPosForm& d) {
+    d.UserOn->setChecked(true);
+    d.MagReference->setValue(int(v));
+  });
+}
+double UserField(MainWindow& w) { return w.settings().sensorOptions.gMagneticField.gMagFieldUser; }
+
+void ConfirmTiltY(double v) {
+  ConfirmWith<TTiltForm>([v](TTiltForm& d) {
+    d.Aadj->setChecked(false);
+    d.ov[1]->setValue(v);
+  });
+}
+void ConfirmPitchRollY(double v) {
+  ConfirmWith<TD2DRForm>([v](TD2DRForm& d) {
+    d.Aadj->setChecked(false);
+    d.ov[1]->setValue(v);
+  });
+}
+double AdjustY(MainWindow& w) { return RecorderIniOf(w).gYAdjust; }
+
+void ConfirmCompassOffset(double v) {
+  ConfirmWith<TDCompassForm>([v](TDCompassForm& d) {
+    d.Aadj->setChecked(false);
+    d.XOV->setValue(v);
+  });
+}
+double CompassOffset(MainWindow& w) { return RecorderIniOf(w).gMagneticAdjustValue; }
+
+// Every definition that the recorder INI keeps is written there only while a recorder is
+// selected. Before any recorder, and after File > New Recorder Type (the same model again or
+// another the dialog serves), a definition holds for the program run: no INI without a recorder
+// name, the INI the last recorder keeps stays as it was, and none of it appears in another
+// model's folder.
+TEST_F(SensorDefinitionTest, ADefinitionWritesTheRecorderIniOnlyWhileARecorderIsSelected) {
+  using M = MenuId;
+  static const RecorderIniDefinition kDefinitions[] = {
+      {"Pressure Definition", QBXVessaNr, QBXUlvoNr, M::EditPressureDefinition, 1.5, "PAdjust", ConfirmPressureOffset,
+       PressureOffset},
+      {"Data Definition", QBXVessaNr, QBXUlvoNr, M::EditDataDefinition, 11, "EndNr", ConfirmLastMeasurement,
+       LastMeasurement},
+      {"Magnetic field definition", QbxMagneticNr, QBXGeoMagNr, M::EditMagneticDefinition, 50001, "UserField",
+       ConfirmUserField, UserField},
+      {"Tilt Definition", QbxTiltNr, QbxCompTiltNr, M::Edit3D, 1.5, "Tilt-YAdjust", ConfirmTiltY, AdjustY},
+      {"Compass definition", QBXCompassNr, TarvikCompassNr, M::Edit2D, 1.5, "Magnetic-Adjust", ConfirmCompassOffset,
+       CompassOffset},
+      {"Pitch & Roll", QBXPRNr, QBXLogicPRNr, M::Edit2D, 1.5, "2D-YAdjust", ConfirmPitchRollY, AdjustY},
+  };
+  int serial = 1001;
+  for (const RecorderIniDefinition& c : kDefinitions) {
+    SCOPED_TRACE(c.name);
+    UseAllModels();  // a program run of its own, no recorder chosen yet
+    const auto define = [&](int step) {
+      c.confirm(c.first + step);
+      window->action(c.item)->trigger();
+      EXPECT_DOUBLE_EQ(c.held(*window), c.first + step) << "step " << step;
+    };
+    ASSERT_NO_FATAL_FAILURE(ChooseRecorderType(c.model));
+    define(0);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(gTypeDir) / ".INI")) << "no recorder, no name";
+
+    const std::string name = std::string(gTypeTable[c.model].Letter) + std::to_string(serial++);
+    ASSERT_NO_FATAL_FAILURE(OpenRecorderFile(c.model, dir / "recorders" / (name + ".RID")));
+    define(1);
+    const std::string ini = CurrentLogger().RecIniFileName();
+    const std::string kept = ReadText(ini);
+    ASSERT_NE(kept.find(IniLine(c.key, c.first + 1)), std::string::npos) << kept;
+
+    ASSERT_NO_FATAL_FAILURE(ChooseRecorderType(c.model));
+    ASSERT_TRUE(CurrentLogger().RecorderNotSelected);
+    define(2);
+    EXPECT_EQ(ReadText(ini), kept) << "the recorder's own INI";
+
+    ASSERT_NO_FATAL_FAILURE(ChooseRecorderType(c.other));
+    define(3);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(gTypeDir) / (name + ".INI"))) << gTypeDir;
+    EXPECT_EQ(ReadText(ini), kept);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
 
 #include <filesystem>
 #include <fstream>
@@ -12,8 +14,10 @@
 #include "core/current_logger.h"
 #include "core/global_variables.h"
 #include "core/model_table.h"
+#include "core/ui/new_rec_form.h"
 #include "link/connect_fixture.h"
 #include "main_window_fixture.h"
+#include "modal_answer.h"
 
 namespace velmora {
 namespace {
@@ -116,6 +120,30 @@ TEST_F(OpenedMeasurementTest, WhileOnLineTheConnectedSequenceStaysCurrent) {
   ASSERT_FALSE(ProgramSession().gConnected);
   window->RefreshMenus();
   EXPECT_TRUE(browse->isEnabled()) << "off line any sequence of the recorder can be opened";
+}
+
+// A new recorder type forgets the recorder but keeps its name, so the last recorder's
+// measurements still open. Its INI is the selected recorder's: opened then, a measurement
+// leaves the INI as the recorder keeps it, its recent measurements included.
+TEST_F(OpenedMeasurementTest, AMeasurementOpenedWithoutASelectedRecorderLeavesItsIniAlone) {
+  const fs::path rid = ConnectAndLeave(vessa, test::RamFor(vessa));
+  const fs::path third = rid.parent_path() / "3M1234.MID", fourth = rid.parent_path() / "4M1234.MID";
+  fs::copy_file(rid, third);  // earlier sequences' images
+  fs::copy_file(rid, fourth);
+  BrowseMeasurement(third);
+  BrowseMeasurement(fourth);
+  const fs::path ini = CurrentLogger().RecIniFileName();
+  const std::vector<uint8_t> kept = ReadBytes(ini);
+  ASSERT_FALSE(kept.empty());
+
+  test::WhenShown<TNewRecForm>([](TNewRecForm& dialog) {
+    dialog.recorderCombo()->setCurrentText(TNewRecForm::ItemText(QBXVessaNr));
+    dialog.okButton()->click();
+  });
+  window->action(MenuId::FileNewRecorderType)->trigger();
+  ASSERT_TRUE(CurrentLogger().RecorderNotSelected);
+  BrowseMeasurement(third);
+  EXPECT_EQ(ReadBytes(ini), kept);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ bool MainWindow::ExecuteTwoAxisDefinition() {
                              ? ExecutePitchRoll(this, rec, session_.gRidCalibration)
                              : ExecuteCompassReconvert(this, rec, session_.gRidCalibration, settings_.sensorOptions);
   if (!confirmed) return false;
-  form_->WriteRecIniFile();
+  form_->WriteSelectedRecorderIni();
   return true;
 }
 

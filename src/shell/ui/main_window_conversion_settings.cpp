@@ -163,7 +163,7 @@ bool MainWindow::ExecuteMagneticFieldDefinition() {
   if (!dialog.Execute(settings_.sensorOptions.gMagneticField, int(CurrentLogger().TypeNr()),
                       session_.gRidCalibration.gMagFieldCal, session_.gMagneticNewLayout))
     return false;
-  form_->WriteRecIniFile();
+  form_->WriteSelectedRecorderIni();
   return true;
 }
 
@@ -205,7 +205,7 @@ bool MainWindow::ExecuteTiltDefinition() {
   options.gTiltChb = s.quiescent;
   options.gSwapXZ = s.swapXZ;
   options.gTiltChk2 = s.noPitchLimit;
-  form_->WriteRecIniFile();
+  form_->WriteSelectedRecorderIni();
   return true;
 }
 

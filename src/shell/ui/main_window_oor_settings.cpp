@@ -30,7 +30,7 @@ void KeepInRecorderIni(const OorSettings& s, RecorderIniSettings& ini, const Rec
 
 void MainWindow::WriteOorSettings() {
   form_->WriteTypeIniFile();
-  if (!CurrentLogger().RecorderNotSelected) form_->WriteRecIniFile();
+  form_->WriteSelectedRecorderIni();
 }
 
 bool MainWindow::ExecuteOorLimits() {

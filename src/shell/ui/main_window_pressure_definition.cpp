@@ -67,7 +67,7 @@ bool MainWindow::ExecutePressureDefinition() {
   session_.gType2Fw21Option = d.type2Fw21Option;
   form_->gConversionChoices.gPressCurChk = d.pressCurChk;
   form_->gConversionChoices.gPressTcorOn = s.pressTcorOn;
-  form_->WriteRecIniFile();
+  form_->WriteSelectedRecorderIni();
   return true;
 }
 

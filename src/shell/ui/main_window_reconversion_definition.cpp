@@ -30,7 +30,7 @@ bool MainWindow::ExecuteDataDefinition() {
   // What opening settled is taken also after Cancel; only OK writes the recorder INI.
   TakeReconversionDefinition(*form_, d, confirmed);
   if (!confirmed) return false;
-  form_->WriteRecIniFile();
+  form_->WriteSelectedRecorderIni();
   return true;
 }
 

@@ -22,14 +22,6 @@ RecorderIniOffset IniOffsetOf(const TSettingsOffset& o) {
   return {double(o.FValue), o.FOn, o.FOnRetrieveData, o.FStartFromPointNr};
 }
 
-// The recorder INI is the selected recorder's. A new recorder type forgets the recorder but not
-// its name: written then, the INI would take the new type's folder as that recorder's data path
-// and the type's fresh settings over its own. Until a recorder is selected, a definition holds
-// for the program run.
-void WriteSelectedRecorderIni(TMainForm& form) {
-  if (!CurrentLogger().RecorderNotSelected) form.WriteRecIniFile();
-}
-
 }  // namespace
 
 bool MainWindow::ExecuteTemperatureDefinition() {
@@ -61,7 +53,7 @@ bool MainWindow::ExecuteTemperatureDefinition() {
   rec.gOffsetT.startPoint = startPoint;  // the temperature offset has no start point
   rec.gLinEstT = {d.linearEstimation.FOn, d.linearEstimation.FOnRetrieveData};
   rec.gDisableInnerTempCorrection = d.disableInnerTempCorrection;
-  WriteSelectedRecorderIni(*form_);
+  form_->WriteSelectedRecorderIni();
   return true;
 }
 
@@ -74,7 +66,7 @@ bool MainWindow::ExecuteInnerTemperatureDefinition() {
   SensorDefinitions& s = SensorDefinitionSettings();
   TDRTiForm dialog(this);
   if (!dialog.Execute(s.offsetTi, SingleSpikeSettings().GetRecord("Ti"))) return false;
-  WriteSelectedRecorderIni(*form_);
+  form_->WriteSelectedRecorderIni();
   return true;
 }
 
@@ -97,7 +89,7 @@ bool MainWindow::ExecuteConductivityDefinition() {
   rec.gCTPref = double(d.ctpRef);
   rec.gZeroOorSal = d.zeroOorSal;
   form_->gConversionChoices.gSalNoTempCorr = d.salNoTempCorr;
-  WriteSelectedRecorderIni(*form_);
+  form_->WriteSelectedRecorderIni();
   return true;
 }
 
@@ -112,7 +104,7 @@ bool MainWindow::ExecuteHeartRateDefinition() {
   if (!dialog.Execute(shown, SingleSpikeSettings().GetRecord("Heart rate"))) return false;
   h = shown;
   form_->gConversionChoices.gHRQIon = h.qiOn;
-  WriteSelectedRecorderIni(*form_);
+  form_->WriteSelectedRecorderIni();
   return true;
 }
 
@@ -125,7 +117,7 @@ bool MainWindow::ExecuteLightDefinition() {
   rec.gOffsetL = IniOffsetOf(d.offset);
   rec.gOffsetL.startPoint = 1;
   rec.gLightOcrLinCalcAtRetrieve = d.ocrLinCalcAtRetrieve;
-  WriteSelectedRecorderIni(*form_);
+  form_->WriteSelectedRecorderIni();
   return true;
 }
 
@@ -138,7 +130,7 @@ bool MainWindow::ExecuteLoadCellDefinition() {
   const int32_t startPoint = rec.gOffsetLC.startPoint;
   rec.gOffsetLC = IniOffsetOf(offset);
   rec.gOffsetLC.startPoint = startPoint;
-  WriteSelectedRecorderIni(*form_);
+  form_->WriteSelectedRecorderIni();
   return true;
 }
 
