@@ -210,6 +210,24 @@ TEST_F(RestartUtcRecorderTest, TheStartTimeCorrectionShowsTheNewStartInLocalTime
   EXPECT_NE(correction.find("Start time: 10:36"), std::string::npos) << correction;
 }
 
+// Outside production the tag measures every 20 seconds, also when the restart takes the
+// default definition unseen (whose interval, without a default file, is 2 minutes). A bulk
+// storage interval of 2 minutes then holds 2 * 60 / 20 = 6 measurements (worked out by
+// hand); the 2-minute interval would give 1.
+TEST_F(RestartUtcRecorderTest, ARestartOutsideProductionKeepsTheTagsTwentySecondInterval) {
+  ConnectTag();
+  ASSERT_FALSE(ProgramSession().gProductionMode);
+  Define([](TDefNMSHessalForm& form) {
+    form.BulkStorageInterval()->setValue(2);
+    form.StartTimeConfigFrame()->SetDateTime(EncodeDateTime({2026, 12, 14}, {12, 0, 0, 0}));
+    form.OKBtn2()->click();
+  });
+  RestartAt(12, 0);
+  ASSERT_FALSE(ProgramSession().gConnected) << "started: " << window->startLines().join('\n').toStdString() << Said();
+  const auto r = recorder->Registers();  // register n at n - 1
+  EXPECT_EQ(r.at(134) | (r.at(135) << 8), 6) << "bulk count, registers 135..136";
+}
+
 // In production mode the tag's definition can be saved as a template. Chosen again with
 // "Use Template", the template shows its start as the user chose it, in local time.
 TEST_F(RestartUtcRecorderTest, ATemplateOfTheTagShowsItsStartInLocalTime) {

@@ -212,16 +212,26 @@ void TDefNMSHessalForm::LoadSettings() {
   transmit_[std::size_t(kept.transmitMode)]->setChecked(true);
   runMode_->setCurrentIndex(kept.runMode);
   bulk_->setValue(kept.bulkMinutes);
-  if (!production) {
-    HSpin()->setValue(0);
-    MSpin()->setValue(0);
-    SSpin()->setValue(20);
-  }
+  if (!production) ShowFixedInterval();
   ShowProductionControls(production);
   saltWater_->setVisible(true);
   saltWater_->setChecked(tag.SaltWaterSwitch);
   position_->Init(tag.Latitude, tag.Longitude);
   adjustSize();
+}
+
+// Outside production the tag measures every 20 seconds.
+void TDefNMSHessalForm::ShowFixedInterval() {
+  HSpin()->setValue(0);
+  MSpin()->setValue(0);
+  SSpin()->setValue(20);
+}
+
+// A template or the default definition (which the restart reads unseen) brings an interval
+// of its own; outside production the tag keeps its fixed one all the same.
+void TDefNMSHessalForm::LoadTemplate(bool fromTemplate) {
+  TDefNMSForm::LoadTemplate(fromTemplate);
+  if (!session().gProductionMode) ShowFixedInterval();
 }
 
 bool TDefNMSHessalForm::Validate() {

@@ -39,9 +39,11 @@ class TDefNMSHessalForm : public TDefNMSForm {
   void LoadSettings() override;
   void StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals) override;
   bool Validate() override;
+  void LoadTemplate(bool fromTemplate) override;
 
  private:
   void ShowProductionControls(bool production);
+  void ShowFixedInterval();
 
   QLabel* utc_;
   QLabel* releaseUtc_;
