@@ -41,6 +41,7 @@
 #include "core/global_variables.h"
 #include "core/current_logger.h"
 #include "core/features.h"
+#include "core/interval_slots.h"
 #include "core/message_box.h"
 #include "setup/ui/two_interval_form.h"
 #include "core/recorder_rules.h"
@@ -1208,6 +1209,59 @@ TEST_F(SensorOptionsTest, PreviousKeepsThePrimaryChoiceOutOfARowWithSavedEcg) {
   RegisterImage image;
   const TMeasurementDefinition back = EncodedAndReadBack(image);
   EXPECT_EQ(back.NmsIntervalPrim[0], 0) << "the recorder is given no primary channel";
+}
+
+// Continuous ECG chosen for a row while the recorder offered it stays in the definition when the
+// dialog hides it (outside production mode), where the row's saved ECG is then switched on. Back
+// in production mode the dialog opens that row with saved ECG only, as the recorder takes the two
+// only apart, and OK gives the recorder the saved ECG without continuous measurement.
+TEST_F(SensorOptionsTest, ARowWithSavedEcgOpensWithoutTheContinuousEcgKeptBeside) {
+  const KeepContinuousPeriod keep;
+  Start(atVelmora, {QbxUlvoHrtNr});
+  ProgramSession().gProductionMode = true;  // continuous ECG is offered in production mode only
+  Select(QbxUlvoHrtNr);
+  const auto times = [](TDefDNMSTdPsForm& form) {
+    for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(1);
+    form.HS(1)->setValue(0), form.MS(1)->setValue(10), form.SS(1)->setValue(0), form.NS(1)->setValue(60);
+    form.HeartFiltVal()->setCurrentIndex(0);
+    form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+  };
+  DefineMultiple([&](TDefDNMSTdPsForm& form) {
+    times(form);
+    form.CMChk(1)->click();
+  });
+  ASSERT_TRUE(gMeasurementDefinition.NmsMeasITs[0].Settings.ContinuousMeasurement)
+      << ::testing::PrintToString(refusedWhileOpen);
+
+  ProgramSession().gProductionMode = false;
+  DefineMultiple([&](TDefDNMSTdPsForm& form) {
+    times(form);
+    form.Sb(1)->click();
+  });
+  ASSERT_TRUE(gMeasurementDefinition.NmsMeasITs[0].Settings.SaveBuff) << ::testing::PrintToString(refusedWhileOpen);
+
+  ProgramSession().gProductionMode = true;
+  bool saveShown = false, continuousShown = true, continuousEnabled = true;
+  DefineMultiple([&](TDefDNMSTdPsForm& form) {
+    saveShown = form.Sb(1)->isChecked();
+    continuousShown = form.CMChk(1)->isChecked();
+    continuousEnabled = form.CMChk(1)->isEnabled();
+    times(form);
+  });
+  EXPECT_TRUE(saveShown);
+  EXPECT_FALSE(continuousShown);
+  EXPECT_FALSE(continuousEnabled) << "saved ECG blocks continuous ECG";
+  const TMeasurementDefinition& d = gMeasurementDefinition;
+  EXPECT_TRUE(d.NmsMeasITs[0].Settings.SaveBuff);
+  EXPECT_FALSE(d.NmsMeasITs[0].Settings.ContinuousMeasurement);
+  EXPECT_EQ(d.NmsMeasITs[0].M, 10) << "the interval is kept in minutes, not in seconds as a continuous one";
+  RegisterImage image;
+  EncodedAndReadBack(image);
+  // The options byte of interval type 1: minutes 0x02, saved ECG 0x10; continuous 0x05 would
+  // add the seconds and hours bits.
+  const uint8_t options = image.at(std::size_t(IntervalSlotRegister(1)));
+  EXPECT_EQ(options & 0x10, 0x10) << "saved ECG";
+  EXPECT_EQ(options & 0x07, 0x02) << "the interval in minutes, no continuous measurement";
 }
 
 // "Previous" in the single dialog as in the multiple one: the primary choice it puts back beside

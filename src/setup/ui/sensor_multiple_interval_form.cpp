@@ -223,8 +223,10 @@ void TDefDNMSTdPsForm::LoadSettings() {
     CMChk(i)->setEnabled(true);
     PS(i)->setEnabled(true);
     SC(i)->setEnabled(false);
-    Sb(i)->setChecked(d.NmsMeasITs[k].Settings.SaveBuff);
-    CMChk(i)->setChecked(d.NmsMeasITs[k].Settings.ContinuousMeasurement);
+    // The boxes show what the row's features take of the definition: a feature that another
+    // one blocks (continuous ECG kept beside saved ECG) is not switched on, nor stored on OK.
+    Sb(i)->setChecked(false);
+    CMChk(i)->setChecked(false);
     settings_[k] = TNmsInterval::CreateDefault(i, this, l, session());
     settings_[k]->SetActive(F::ifsECG, d.NmsMeasITs[k].Settings.SaveBuff);
     settings_[k]->SetActive(F::ifsPrimarySecondary, d.NmsMeasPrim[k] != 0);
