@@ -17,15 +17,18 @@ struct SpikeDefault {
 };
 
 const std::array<SpikeDefault, TSingleSpikeCorrection::kRecordCount>& Defaults() {
+  // Each record also names the series title the data files give its channel ("Press" for a
+  // pressure in bar or psi, "Conduct" and "Conduc" for a conductivity, "Temp.In" for the inner
+  // temperature): a correction the user switched on reaches the series it was meant for.
   static const std::array<SpikeDefault, TSingleSpikeCorrection::kRecordCount> table = {{
-      {{"Depth", "Pressure"}, 0, 0},
+      {{"Depth", "Pressure", "Press"}, 0, 0},
       {{"Temp"}, 0, 0},
-      {{"Salinity", "Conductivity"}, 0, 0},
+      {{"Salinity", "Conductivity", "Conduct", "Conduc"}, 0, 0},
       {{"Light"}, 0, 0},
       {{"Tilt-X", "Tilt-Y", "Tilt-Z"}, 1, 45.0},
       {{"Comp.Head"}, 1, 45.0},
       {{"Heart rate", "HR"}, 1, 100.0},
-      {{"Ti"}, 0, 0},
+      {{"Ti", "Temp.In"}, 0, 0},
   }};
   return table;
 }

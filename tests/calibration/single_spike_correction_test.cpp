@@ -18,6 +18,12 @@ TEST(SingleSpikeSettings, EightRecordsOffAfterEveryReset) {
   ASSERT_NE(s.GetRecord("Tilt-X"), nullptr);
   EXPECT_EQ(s.GetRecord("Tilt-Z"), s.GetRecord("Tilt-X")) << "one record for the three axes";
   EXPECT_EQ(s.GetRecord("Pressure"), s.GetRecord("Depth"));
+  // The series titles the data files give these channels.
+  EXPECT_EQ(s.GetRecord("Press"), s.GetRecord("Depth")) << "a pressure in bar or psi";
+  EXPECT_EQ(s.GetRecord("Conduct"), s.GetRecord("Salinity"));
+  EXPECT_EQ(s.GetRecord("Conduc"), s.GetRecord("Salinity"));
+  EXPECT_EQ(s.GetRecord("Temp.In"), s.GetRecord("Ti"));
+  ASSERT_NE(s.GetRecord("Ti"), nullptr);
   EXPECT_EQ(s.GetRecord("Conductivity"), s.GetRecord("Salinity"));
   EXPECT_EQ(s.GetRecord("HR"), s.GetRecord("Heart rate"));
   EXPECT_EQ(s.GetRecord("temp"), nullptr) << "names compare exactly";

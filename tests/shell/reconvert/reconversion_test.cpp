@@ -22,6 +22,7 @@
 
 #include "conversion/conversion_entry.h"
 #include "core/current_logger.h"
+#include "core/dat_format.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
 #include "shell/file_lines.h"
@@ -33,6 +34,8 @@
 #include "shell/recorder_ini.h"
 #include "calibration/single_spike_correction.h"
 #include "calibration/ui/derived_file_forms.h"
+#include "calibration/ui/pressure_definition_form.h"
+#include "calibration/ui/unit_frames.h"
 #include "calibration/ui/select_previous_dat_form.h"
 #include "core/channel_statistics.h"
 #include "core/checksum.h"
@@ -40,6 +43,7 @@
 #include "core/model_table.h"
 #include "core/conversion_checks.h"
 #include "core/register_operations.h"
+#include "data/data_set.h"
 #include "data/ui/tabular_forms.h"
 #include "link/recorder_files.h"
 #include "shell/reconversion_statistics.h"
@@ -438,6 +442,65 @@ INSTANTIATE_TEST_SUITE_P(Rewrites, ReconversionRewriteTest,
                                            UnreadableLineCase{"RateOfChange", false, true},
                                            UnreadableLineCase{"SpikeCorrectionThenRateOfChange", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A pressure in bar has the series title "Press" in the data file. The spike correction the
+// user switches on in the pressure definition reaches that series: a lone spike between two
+// equal neighbours is taken back to their value.
+TEST_F(ReconversionTest, ThePressureDefinitionsSpikeCorrectionReachesAPressureInBar) {
+  test::WhenShown<TUnitSettingsForm>([](TUnitSettingsForm& form) {
+    form.P->group->Item(eBar)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsUnits)->trigger();
+  ASSERT_EQ(window->settings().units.gUnitsP.FType, eBar);
+  test::WhenShown<TDRPForm>([](TDRPForm& form) {
+    form.SingleSpikeFrame1->ActiveChk->setChecked(true);
+    form.SingleSpikeFrame1->TimeTxt->setText("9999");
+    form.SingleSpikeFrame1->UnitCbo->setCurrentIndex(2);  // hours: any two neighbours qualify
+    form.SingleSpikeFrame1->LimitTxt->setText("50");
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditPressureDefinition)->trigger();
+  ASSERT_TRUE(SingleSpikeSettings().DoCorrection());
+
+  const fs::path dat = fs::path(window->mainForm()->DataFileName).replace_extension(".DAT");
+  bool spiked = false;
+  // The converted file is complete when the "Please wait" window comes: the spike goes in then,
+  // before the correction reads the file. Rows 1 to 3 a minute apart, pressures 1, 100 and 1.
+  window->creatingFilesShown = [&](TFormCreatingFilesInformation&) {
+    std::string text;
+    {
+      std::ifstream in(dat, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const char* const rows[] = {"1\t", "2\t", "3\t"};
+    const char* const minutes[] = {"30", "31", "32"};
+    const char* const pressures[] = {"1", "100", "1"};
+    for (int k = 0; k < 3; ++k) {
+      const std::size_t start = text.find(std::string("\n") + rows[k]) + 1;
+      const std::size_t end = text.find('\r', start);
+      ASSERT_NE(end, std::string::npos);
+      std::vector<std::string> f = SplitByChar(text.substr(start, end - start), '\t');
+      ASSERT_EQ(f.size(), 4u) << "number, date and time, temperature, pressure";
+      ASSERT_EQ(f[1].size(), 19u);
+      f[1].replace(14, 2, minutes[k]);
+      f[3] = pressures[k];
+      text.replace(start, end - start, f[0] + "\t" + f[1] + "\t" + f[2] + "\t" + f[3]);
+    }
+    std::ofstream(dat, std::ios::binary | std::ios::trunc) << text;
+    spiked = true;
+  };
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+  SingleSpikeSettings().DefaultValues();  // the settings of the program run
+  ASSERT_TRUE(spiked) << "the files were made";
+
+  const std::unique_ptr<TData> after = TData::CreateFromFile(dat.string());
+  ASSERT_EQ(after->SeriesRecordCount(), 2);
+  EXPECT_EQ(after->GetSeries(1).FCaption, "Press(Bar)");
+  EXPECT_NEAR(after->ReadMeas(1, 0), 1.0, 1e-9);
+  EXPECT_NEAR(after->ReadMeas(1, 1), 1.0, 1e-9) << "the spike is corrected";
+  EXPECT_NEAR(after->ReadMeas(1, 2), 1.0, 1e-9);
+}
 
 TEST_F(ReconversionTest, TheWindowClosesWhenTheConversionFailsWithAnException) {
   HoldUntilShown(true);
