@@ -1011,7 +1011,8 @@ void TDataChartFrame::ChartMouseRelease(QMouseEvent* event) {
 }
 
 void TDataChartFrame::ChartWheel(QWheelEvent* event) {
-  WheelZoom(event->angleDelta().y());
+  // A sideways swipe or the end of a touchpad scroll turns no wheel: the window keeps its span.
+  if (const int turn = event->angleDelta().y(); turn != 0) WheelZoom(turn);
   event->accept();
 }
 
