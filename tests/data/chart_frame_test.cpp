@@ -12,6 +12,7 @@
 
 #include "core/date_time.h"
 #include "data/ui/data_chart_frame.h"
+#include "data/ui/data_chart_window.h"
 #include "data/ui/data_table_model.h"
 #include "data/ui/series_plottable.h"
 #include "memory_chart_data.h"
@@ -121,6 +122,34 @@ TEST(ChartFrame, OnlyATurnOfTheWheelChangesTheTimeWindow) {
     EXPECT_NEAR(f.BottomAxis()->range().lower, kStart + c.lower * kMinute, 1e-9) << c.what;
     EXPECT_NEAR(f.BottomAxis()->range().upper, kStart + c.upper * kMinute, 1e-9) << c.what;
   }
+}
+
+// The mouse over the chart or the table of a chart window of its own (the online view) gives it
+// the keys; leaving hands them back to the window. A frame on a page of the graph window keeps
+// the focus where it is.
+TEST(ChartFrame, InItsOwnWindowTheChartAndTableTakeTheFocusUnderTheMouse) {
+  App();
+  TDataChart window(TwoSeries(20), false, FormatSettings::Invariant());
+  window.resize(1000, 600);
+  window.show();
+  QApplication::processEvents();
+  TDataChartFrame& f = *window.Frame();
+  const auto send = [](QWidget& widget, QEvent::Type type) {
+    QEvent event(type);
+    QCoreApplication::sendEvent(&widget, &event);
+  };
+  for (QWidget* part : {static_cast<QWidget*>(f.DataChart()), static_cast<QWidget*>(f.Table())}) {
+    send(*part, QEvent::Enter);
+    EXPECT_EQ(window.focusWidget(), part) << part->metaObject()->className();
+    send(*part, QEvent::Leave);
+    EXPECT_EQ(window.focusWidget(), &window) << part->metaObject()->className();
+  }
+
+  Shown page(TwoSeries(20));
+  QWidget* before = page.frame->focusWidget();
+  send(*page.frame->DataChart(), QEvent::Enter);
+  send(*page.frame->Table(), QEvent::Enter);
+  EXPECT_EQ(page.frame->focusWidget(), before);
 }
 
 TEST(ChartFrame, CursorSnapsToTheChosenSeriesAndTheTableFollows) {
