@@ -6,11 +6,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QTableView>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
 #include "core/date_time.h"
 #include "data/ui/data_chart_frame.h"
+#include "data/ui/data_chart_window.h"
 #include "data/ui/data_table_model.h"
 #include "data/ui/series_plottable.h"
 #include "memory_chart_data.h"
@@ -88,6 +90,66 @@ TEST(ChartFrame, WheelWidensOrNarrowsBy15PercentOnEachSide) {
   f.WheelZoom(120);  // away: narrows by 15 % of the span on each side
   EXPECT_NEAR(f.BottomAxis()->range().size(), 78 * kMinute * 0.7, 1e-9);
   EXPECT_EQ(f.ZoomStack()->GetViewIndex(), 1);  // the wheel pushes no view
+}
+
+// Wheel events as the mouse or a touchpad sends them to the chart: only a turn of the wheel
+// changes the window; a sideways swipe or the closing event of a scroll leaves it as it is.
+TEST(ChartFrame, OnlyATurnOfTheWheelChangesTheTimeWindow) {
+  Shown s(TwoSeries(200));
+  TDataChartFrame& f = *s.frame;
+  QCustomPlot& chart = *f.DataChart();
+  const QPointF at(chart.width() / 2.0, chart.height() / 2.0);
+  const auto send = [&](QPoint angle, Qt::ScrollPhase phase) {
+    QWheelEvent wheel(at, chart.mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, phase, false);
+    QCoreApplication::sendEvent(&chart, &wheel);
+  };
+  struct Case {
+    const char* what;
+    QPoint angle;
+    Qt::ScrollPhase phase;
+    double lower, upper;  // minutes from the start after the event
+  };
+  // One hour from minute 60; a notch widens or narrows by 15 % of the span (9 minutes) on each side.
+  const Case cases[] = {
+      {"sideways swipe", {120, 0}, Qt::NoScrollPhase, 60, 120},
+      {"end of a touchpad scroll", {0, 0}, Qt::ScrollEnd, 60, 120},
+      {"notch towards the user", {0, -120}, Qt::NoScrollPhase, 51, 129},
+      {"notch away from the user", {0, 120}, Qt::NoScrollPhase, 69, 111},
+  };
+  for (const Case& c : cases) {
+    f.BottomAxis()->setRange(kStart + 60 * kMinute, kStart + 120 * kMinute);
+    send(c.angle, c.phase);
+    EXPECT_NEAR(f.BottomAxis()->range().lower, kStart + c.lower * kMinute, 1e-9) << c.what;
+    EXPECT_NEAR(f.BottomAxis()->range().upper, kStart + c.upper * kMinute, 1e-9) << c.what;
+  }
+}
+
+// The mouse over the chart or the table of a chart window of its own (the online view) gives it
+// the keys; leaving hands them back to the window. A frame on a page of the graph window keeps
+// the focus where it is.
+TEST(ChartFrame, InItsOwnWindowTheChartAndTableTakeTheFocusUnderTheMouse) {
+  App();
+  TDataChart window(TwoSeries(20), false, FormatSettings::Invariant());
+  window.resize(1000, 600);
+  window.show();
+  QApplication::processEvents();
+  TDataChartFrame& f = *window.Frame();
+  const auto send = [](QWidget& widget, QEvent::Type type) {
+    QEvent event(type);
+    QCoreApplication::sendEvent(&widget, &event);
+  };
+  for (QWidget* part : {static_cast<QWidget*>(f.DataChart()), static_cast<QWidget*>(f.Table())}) {
+    send(*part, QEvent::Enter);
+    EXPECT_EQ(window.focusWidget(), part) << part->metaObject()->className();
+    send(*part, QEvent::Leave);
+    EXPECT_EQ(window.focusWidget(), &window) << part->metaObject()->className();
+  }
+
+  Shown page(TwoSeries(20));
+  QWidget* before = page.frame->focusWidget();
+  send(*page.frame->DataChart(), QEvent::Enter);
+  send(*page.frame->Table(), QEvent::Enter);
+  EXPECT_EQ(page.frame->focusWidget(), before);
 }
 
 TEST(ChartFrame, CursorSnapsToTheChosenSeriesAndTheTableFollows) {

@@ -154,6 +154,7 @@ void TDataChartFrame::BuildLayout() {
   tablePanel_ = new TWindowedTable(splitter_);
   tablePanel_->setMinimumWidth(1);
   table_ = tablePanel_->View();
+  table_->installEventFilter(this);
   table_->setMinimumWidth(1);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -948,7 +949,18 @@ bool TDataChartFrame::eventFilter(QObject* watched, QEvent* event) {
     ChartWheel(static_cast<QWheelEvent*>(event));
     return true;
   }
+  if (inOwnWindow_ && (watched == chart_ || watched == table_))
+    FollowMouseFocus(*static_cast<QWidget*>(watched), *event);
   return QWidget::eventFilter(watched, event);
+}
+
+// In a window of its own the chart and the table take the keys while the mouse is over them,
+// and hand them back to the window when it leaves.
+void TDataChartFrame::FollowMouseFocus(QWidget& watched, const QEvent& event) {
+  if (event.type() == QEvent::Enter)
+    watched.setFocus(Qt::MouseFocusReason);
+  else if (event.type() == QEvent::Leave && parentWidget())
+    parentWidget()->setFocus(Qt::MouseFocusReason);
 }
 
 // The right button pans the chart; a menu popping up would take the drag.
@@ -1011,7 +1023,8 @@ void TDataChartFrame::ChartMouseRelease(QMouseEvent* event) {
 }
 
 void TDataChartFrame::ChartWheel(QWheelEvent* event) {
-  WheelZoom(event->angleDelta().y());
+  // A sideways swipe or the end of a touchpad scroll turns no wheel: the window keeps its span.
+  if (const int turn = event->angleDelta().y(); turn != 0) WheelZoom(turn);
   event->accept();
 }
 

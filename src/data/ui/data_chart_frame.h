@@ -204,6 +204,7 @@ class TDataChartFrame : public QWidget, private ViewStackChart {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  void FollowMouseFocus(QWidget& watched, const QEvent& event);
   void ShowPuAnnotation();
   // ViewStackChart
   AxisRange GetRange(Axis axis) const override;
