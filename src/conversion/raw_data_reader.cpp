@@ -54,6 +54,8 @@ void TDadReader::SetBlockMarkers(bool on, int recVersion) {
 void TDadReader::BeginRecord() {
   gRecordHasData = true;
   gRecordCorrupt = false;
+  gSubstitutedWords = 0;
+  gRecordNonByte = false;
 }
 
 TDadReader::Got TDadReader::ReadValue(uint16_t& word, uint16_t substitute) {
@@ -92,6 +94,7 @@ bool TDadReader::ReadWords(int first, int count, bool skipMarkers, bool echo) {
       got = ReadValue(word, kWordSubstitute);  // the block marker is not a value
     }
     if (got == Got::End) return false;
+    if (got == Got::Substituted) gSubstitutedWords |= 1u << (first + i);
     if (echo) EchoAppend(word);
   }
   return true;
@@ -150,7 +153,11 @@ int TDadReader::ReadDadBytes(std::span<uint8_t> buffer, bool continued) {
 }
 
 bool TDadReader::ReadRecord2(bool continued) {
-  if (!continued) gRecordCorrupt = false;
+  if (!continued) {
+    gRecordCorrupt = false;
+    gSubstitutedWords = 0;
+    gRecordNonByte = false;
+  }
   if (TakeWords<2>(1, true)) {
     EchoStart(continued, gRecordWords[1]);
     EchoAppend(gRecordWords[2]);
@@ -178,7 +185,7 @@ bool TDadReader::RecordHoldsBytes(int first, int last) {
     if (report.nonByteValues++ == 0) report.firstNonByteLine = gDadLineNr - (last - i);
     bytes = false;
   }
-  if (!bytes) gRecordCorrupt = true;
+  if (!bytes) gRecordCorrupt = gRecordNonByte = true;
   return bytes;
 }
 
@@ -260,11 +267,14 @@ bool TDadReader::ReadTiltRecord6(bool continued) { return ReadTiltValues(6, cont
 bool TDadReader::ReadTiltRecord4(bool continued) { return ReadTiltValues(4, continued); }
 
 bool TDadReader::ByteRecord(int count) {
-  gRecordCorrupt = false;
+  gRecordCorrupt = gRecordNonByte = false;
+  gSubstitutedWords = 0;
   gRecordEcho.clear();
   for (int i = 1; i <= count; ++i) {
     uint16_t& word = gRecordWords[static_cast<size_t>(i)];
-    if (ReadValue(word, kWordSubstitute) == Got::End) return i > 1 ? Truncated() : false;
+    const Got got = ReadValue(word, kWordSubstitute);
+    if (got == Got::End) return i > 1 ? Truncated() : false;
+    if (got == Got::Substituted) gSubstitutedWords |= 1u << i;
     gRecordEcho.AppendValue(i > 1 ? 1 : 0, word);
   }
   // The raw-value position of the echo counts these records as it counts the word records.

@@ -103,6 +103,8 @@ class alignas(kCacheLine) TDadReader {
   int gRecordBytes = 0;
   bool gRecordHasData = true;
   bool gRecordCorrupt = false;  // a value of this record was not a number
+  uint32_t gSubstitutedWords = 0;  // bit i: value i of the record was not a number
+  bool gRecordNonByte = false;     // a value of this record above 255 has been told in the report
   RawReadReport report;
 
  private:

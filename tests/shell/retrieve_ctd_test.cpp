@@ -525,14 +525,138 @@ INSTANTIATE_TEST_SUITE_P(
                       "5",  "6",  "7",  "8",  "17", "39",  "33", "78",  "49", "117", "65", "156"},
                      {"10000\t20000\t30000\t40000", "10001\t20001\t30001\t40001"},
                      "\tRaw data: 1 value(s) above 255, their record(s) not converted (first in line 12)"},
-        // A line that is no number in the same place: replaced, and its record not converted.
+        // A line that is no number in the same place: replaced by 255, and its record converted:
+        // (1 + 256 * 2, 3 + 256 * 255, 5 + 256 * 6, 7 + 256 * 8).
         UsbFaultCase{"TarvikCtdNotANumber",
                      TarvikCTDnr,
                      {"16", "39", "32", "78", "48", "117", "64", "156", "1",  "2",   "3",  "x",
                       "5",  "6",  "7",  "8",  "17", "39",  "33", "78",  "49", "117", "65", "156"},
-                     {"10000\t20000\t30000\t40000", "10001\t20001\t30001\t40001"},
+                     {"10000\t20000\t30000\t40000", "513\t65283\t1541\t2055", "10001\t20001\t30001\t40001"},
                      "\tRaw data: 1 value(s) not a number, replaced (first in line 12)"}),
     [](const ::testing::TestParamInfo<UsbFaultCase>& info) { return std::string(info.param.name); });
+
+// A retrieved USB recorder whose raw data file is damaged in one line, then File > Reconvert
+// Data: every record keeps its measurement number and time. A line that is no number stands as
+// 255 and its record is converted; a value above 255 leaves its record without rows.
+struct UsbClockCase {
+  const char* name;
+  TLoggerType type;
+  std::vector<uint8_t> memory;
+  std::size_t line;        // of the .DAD file, 1 for the first
+  const char* damage;      // what the line then holds
+  std::size_t row;         // of the retrieved .DAB rows, the damaged record's
+  std::size_t fromEnd;     // the cell that changes, 1 for the last one of the row
+  const char* cell;        // its count, worked out by hand; none: the row is dropped
+  const char* reportLine;  // of the conversion report
+};
+
+void PrintTo(const UsbClockCase& c, std::ostream* os) { *os << c.name; }
+
+class UsbRecordTimeTest : public RetrieveCtdTest, public ::testing::WithParamInterface<UsbClockCase> {};
+
+TEST_P(UsbRecordTimeTest, ADamagedRecordKeepsTheTimesOfTheRecordsAfterIt) {
+  const UsbClockCase& c = GetParam();
+  StartRecorder({.type = c.type, .firmware = gLatestFwVersion[c.type], .serial = 432}, c.memory, [](RegisterImage&) {});
+  ConnectAndRetrieve();
+  const std::vector<std::string> retrieved = test::DataLines(SequenceFile(".DAB"));
+  ASSERT_EQ(retrieved.size(), 4u) << Told();
+  std::vector<std::string> raw = test::FileLines(SequenceFile(".DAD"));
+  ASSERT_EQ(raw.size(), c.memory.size());
+  raw[c.line - 1] = c.damage;
+  {
+    std::ofstream dad(SequenceFile(".DAD"), std::ios::binary);
+    for (const std::string& line : raw) dad << line << "\r\n";
+  }
+  window->action(MenuId::FileReconvertCurrent)->trigger();
+
+  std::vector<std::string> want = retrieved;
+  if (*c.cell == '\0') {
+    want.erase(want.begin() + std::ptrdiff_t(c.row));
+  } else {
+    std::vector<std::string> cells = Fields(want[c.row]);
+    cells[cells.size() - c.fromEnd] = c.cell;
+    std::string line = cells.front();
+    for (std::size_t i = 1; i < cells.size(); ++i) line += "\t" + cells[i];
+    want[c.row] = line;
+  }
+  EXPECT_EQ(test::DataLines(SequenceFile(".DAB")), want) << Told();
+  const std::vector<std::string> report = test::FileLines(SequenceFile(".CIT"));
+  EXPECT_NE(std::find(report.begin(), report.end(), c.reportLine), report.end()) << ::testing::PrintToString(report);
+}
+
+const std::vector<uint8_t> kTiltRecords{32,  78, 220, 5, 208, 7,  208, 7,   196, 9,   48,  117, 64,  156,
+                                        232, 3,  220, 5, 184, 11, 80,  195, 96,  234, 208, 7,   196, 9,
+                                        244, 1,  232, 3, 208, 7,  100, 0,   200, 0,   44,  1};
+
+// The compass block after each full record of the compass: twenty zero values.
+std::vector<uint8_t> WithCompassBlocks(std::initializer_list<std::vector<uint8_t>> fullRecords) {
+  std::vector<uint8_t> memory;
+  for (const std::vector<uint8_t>& full : fullRecords) {
+    memory.insert(memory.end(), full.begin(), full.end());
+    memory.insert(memory.end(), 20, 0);
+  }
+  return memory;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UsbRecordTimeTest,
+    ::testing::Values(
+        // Temperatures 10000, 20000, 30000, 40000; line 4 is the second one's high byte:
+        // 32 + 256 * 255 = 65312.
+        UsbClockCase{"ZellUsbNotANumber",
+                     TarvikZellUsbNr,
+                     {16, 39, 32, 78, 48, 117, 64, 156},
+                     4,
+                     "x",
+                     1,
+                     1,
+                     "65312",
+                     "\tRaw data: 1 value(s) not a number, replaced (first in line 4)"},
+        UsbClockCase{"ZellUsbAbove255",
+                     TarvikZellUsbNr,
+                     {16, 39, 32, 78, 48, 117, 64, 156},
+                     4,
+                     "300",
+                     1,
+                     0,
+                     "",
+                     "\tRaw data: 1 value(s) above 255, their record(s) not converted (first in line 4)"},
+        // Temperature and pressure: (10000, 20000), (30000, 40000), (50000, 60000), (1000, 2000);
+        // line 6 is the second temperature's high byte: 48 + 256 * 255 = 65328.
+        UsbClockCase{"TarvikTdNotANumber",
+                     TarvikTDNr,
+                     {16, 39, 32, 78, 48, 117, 64, 156, 80, 195, 96, 234, 232, 3, 208, 7},
+                     6,
+                     "x7",
+                     1,
+                     2,
+                     "65328",
+                     "\tRaw data: 1 value(s) not a number, replaced (first in line 6)"},
+        UsbClockCase{"TarvikTdAbove255",
+                     TarvikTDNr,
+                     {16, 39, 32, 78, 48, 117, 64, 156, 80, 195, 96, 234, 232, 3, 208, 7},
+                     6,
+                     "300",
+                     1,
+                     0,
+                     "",
+                     "\tRaw data: 1 value(s) above 255, their record(s) not converted (first in line 6)"},
+        // Full records: temperature, pressure, Y, X, Z. Line 12 is the second temperature's high
+        // byte: 48 + 256 * 255 = 65328, the first of the row's five counts.
+        UsbClockCase{"TarvikTiltNotANumber", TarvikTiltNr, kTiltRecords, 12, "x", 1, 5, "65328",
+                     "\tRaw data: 1 value(s) not a number, replaced (first in line 12)"},
+        UsbClockCase{"TarvikTiltAbove255", TarvikTiltNr, kTiltRecords, 12, "256", 1, 0, "",
+                     "\tRaw data: 1 value(s) above 255, their record(s) not converted (first in line 12)"},
+        // Four measurements of thirty values: temperature, pressure, Y, X, Z, then the compass
+        // block. Line 32 is the second temperature's high byte: 48 + 256 * 255 = 65328, the
+        // first of the row's fifteen counts.
+        UsbClockCase{"TarvikCompassNotANumber", TarvikCompassNr,
+                     WithCompassBlocks({{32, 78, 220, 5, 208, 7, 208, 7, 196, 9},
+                                        {48, 117, 64, 156, 232, 3, 220, 5, 184, 11},
+                                        {80, 195, 96, 234, 208, 7, 196, 9, 244, 1},
+                                        {232, 3, 208, 7, 100, 0, 200, 0, 44, 1}}),
+                     32, "x", 1, 15, "65328", "\tRaw data: 1 value(s) not a number, replaced (first in line 32)"}),
+    [](const ::testing::TestParamInfo<UsbClockCase>& info) { return std::string(info.param.name); });
 
 // Edit > Data Definition with "Skip invalid measurements" and "Enable binary zero correction"
 // between Recorder > Connect and Recorder > Retrieve: the retrieval's conversion takes both, as

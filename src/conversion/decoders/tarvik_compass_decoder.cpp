@@ -102,7 +102,7 @@ class TarvikCompassDecoder : public RecordDecoder {
   }
 
   void AxesBurst(PassIo& io) {
-    if (!io.reader.ReadRecord6()) return;
+    if (!ReadUsbRecord(io.reader, &TDadReader::ReadRecord6, 6)) return;
     const AxisCounts a = DecodeAxisCounts(RecordBytes<6>(io.reader));
     axes_.Step(io);
     SetRowDateTime(io, axes_.RowTime());

@@ -24,7 +24,7 @@ class TarvikCtdDecoder : public RecordDecoder {
 
   void Decode(PassIo& io) override {
     TDadReader& reader = io.reader;
-    if (!(ct_ ? reader.ReadByteRecord6() : reader.ReadByteRecord8())) return;
+    if (!ReadUsbRecord(reader, ct_ ? &TDadReader::ReadByteRecord6 : &TDadReader::ReadByteRecord8, ct_ ? 6 : 8)) return;
     const TarvikCtdCounts n = Counts(reader.gRecordWords);
     io.Next(true);
     TemperatureSteps& steps = io.steps;

@@ -12,7 +12,7 @@ class TarvikTdDecoder : public RecordDecoder {
 
   void Decode(PassIo& io) override {
     TDadReader& reader = io.reader;
-    if (!reader.ReadRecord4() || !reader.RecordHoldsBytes(1, 4)) return;
+    if (!ReadUsbRecord(reader, &TDadReader::ReadRecord4, 4)) return;
     const auto& w = reader.gRecordWords;
     TemperatureSteps& steps = io.steps;
     steps.t1.raw = zero_.Count(w[1], w[2], 0);

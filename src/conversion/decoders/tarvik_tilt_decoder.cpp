@@ -40,7 +40,7 @@ class TarvikTiltDecoder : public RecordDecoder {
   }
 
   void AxesOnly(PassIo& io, BurstStep& cursor) {
-    if (!io.reader.ReadRecord6()) return;
+    if (!ReadUsbRecord(io.reader, &TDadReader::ReadRecord6, 6)) return;
     const AxisCounts axes = DecodeAxisCounts(RecordBytes<6>(io.reader));
     cursor.Step(io);
     SetRowDateTime(io, cursor.RowTime());
@@ -49,7 +49,7 @@ class TarvikTiltDecoder : public RecordDecoder {
   }
 
   void SingleAxesOnly(PassIo& io) {
-    if (!io.reader.ReadRecord6()) return;
+    if (!ReadUsbRecord(io.reader, &TDadReader::ReadRecord6, 6)) return;
     const AxisCounts axes = DecodeAxisCounts(RecordBytes<6>(io.reader));
     io.Next(true);
     td_ = axes_ = BurstStep{};
@@ -58,7 +58,7 @@ class TarvikTiltDecoder : public RecordDecoder {
   }
 
   void DepthAndAxes(PassIo& io) {
-    if (!io.reader.ReadRecord8()) return;
+    if (!ReadUsbRecord(io.reader, &TDadReader::ReadRecord8, 8)) return;
     const std::array<uint8_t, 8> b = RecordBytes<8>(io.reader);
     // The temperature of the last full record stands for this record's.
     io.steps.t1.raw = full_.temperature;

@@ -57,6 +57,23 @@ void FinishUsbRow(PassIo& io) {
   io.clock.gPrimSecCounter = 0;
 }
 
+bool ReadUsbRecord(TDadReader& reader, bool (TDadReader::*read)(), int bytes) {
+  const int64_t truncated = reader.report.truncatedRecords;
+  // The readers refuse a record with a value that is no number or no byte, though they read it
+  // whole.
+  if (!(reader.*read)() && !(reader.gRecordCorrupt && reader.report.truncatedRecords == truncated)) return false;
+  auto& w = reader.gRecordWords;
+  for (int i = 1; i <= bytes; ++i)
+    if ((reader.gSubstitutedWords >> i & 1u) != 0) w[static_cast<size_t>(i)] = TDadReader::kByteSubstitute;
+  // A reader that tested the bytes itself has told its values above 255 already.
+  if (reader.gRecordNonByte || !reader.RecordHoldsBytes(1, bytes)) {
+    reader.gRecordHasData = false;
+    for (int i = 1; i <= bytes; ++i)
+      w[static_cast<size_t>(i)] = std::min<uint16_t>(w[static_cast<size_t>(i)], TDadReader::kByteSubstitute);
+  }
+  return true;
+}
+
 void SetRowDateTime(PassIo& io, const std::string& time) {
   std::string& joined = io.clock.gDateTimeText;
   joined = io.clock.gDateText;

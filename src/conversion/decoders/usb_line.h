@@ -50,6 +50,12 @@ class BurstStep {
 // a fresh count for the primary/secondary selection.
 void FinishUsbRow(PassIo& io);
 
+// Reads a record of `bytes` values with `read`; false only when no whole record is left. A
+// record read whole keeps its place in time whatever it holds: a value that is no number stands
+// as 255, the substitute of every record of bytes, and the record is converted; a value above
+// 255 is no byte, and its record makes no rows (its values taken as 255 meanwhile).
+bool ReadUsbRecord(TDadReader& reader, bool (TDadReader::*read)(), int bytes);
+
 // Builds the row's joined date-time text from the date text and `time`.
 void SetRowDateTime(PassIo& io, const std::string& time);
 

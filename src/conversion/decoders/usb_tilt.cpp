@@ -26,7 +26,7 @@ FiveCounts DecodeFiveCounts(std::span<const uint8_t, 10> bytes, BinaryZeroCorrec
 }
 
 bool ReadFullRecord(PassIo& io, BinaryZeroCorrection& zero, FiveCounts& full) {
-  if (!io.reader.ReadRecord10()) return false;
+  if (!ReadUsbRecord(io.reader, &TDadReader::ReadRecord10, 10)) return false;
   full = DecodeFiveCounts(RecordBytes<10>(io.reader), zero);
   io.steps.t1.raw = full.temperature;
   io.steps.p1.raw = full.pressure;

@@ -57,8 +57,8 @@ class ZellUsbDecoder : public RecordDecoder {
   void Decode(PassIo& io) override {
     TDadReader& reader = io.reader;
     // Erased memory (255, 255) is skipped like the other kinds' empty records; a value that is
-    // not a byte cannot make a count.
-    if (!reader.ReadTestedRecord2()) return;
+    // not a byte cannot make a count, yet its record keeps its place in time.
+    if (!ReadUsbRecord(reader, &TDadReader::ReadTestedRecord2, 2)) return;
     const auto& w = reader.gRecordWords;
     const auto count = static_cast<uint16_t>(w[1] + 256 * w[2]);
     if (finisher_ != nullptr) return Stage(io, count);
