@@ -29,6 +29,7 @@
 #include "core/message_box.h"
 #include "core/utc.h"
 #include "sim/fake_usb_backend.h"
+#include "sim/sim_usb_bridge.h"
 
 namespace velmora {
 namespace {
@@ -322,6 +323,60 @@ TEST_F(ConnectionWizardTest, ChoosingAUsbTileConnectsThroughThatDevice) {
   EXPECT_TRUE(link.Form2.UsbActive()) << "the USB recorder stays the link";
   EXPECT_FALSE(device->written.empty()) << "the connection wrote to the USB device";
   EXPECT_FALSE(ProgramSession().gConnected);
+  link.Form2.USB_DisconnectTarvik();
+}
+
+// A USB recorder connected on its tile whose session then ended brings the wizard back to
+// the "Connect" page with its device still attached; a port tile chosen next connects to
+// the recorder on that port, not again to the USB recorder.
+TEST_F(ConnectionWizardTest, APortTileChosenAfterAUsbRecorderConnectsThroughThePort) {
+  test::RecorderSetup onPort;  // in measurement mode, data waiting
+  StartRecorderOnPort(onPort);
+  test::RecorderSetup onUsb{.serial = 2345};
+  sim::SimRecorder usbRecorder(test::SimModelOf(onUsb, test::RidFor(onUsb), test::RamFor(onUsb)));
+  sim::FakeUsbBackend bus;
+  auto bridge = std::make_shared<sim::SimUsbBridge>(usbRecorder.DevicePath(), usbRecorder.Model().baud);
+  bridge->desc.bcdDevice = onUsb.serial;
+  bus.all = {bridge};
+  window->setUsbBackend(&bus);
+  window->mainForm()->typeIni.gAutoDataRetrieve = 0;  // the data waiting is retrieved at once
+  int retrievals = 0;
+  window->runRetrieval = [&] {
+    // The first retrieval finds the USB recorder gone and ends its session.
+    if (retrievals++ == 0) link.EndSession(int(onUsb.type));
+    return int64_t(0);
+  };
+  bool backOnConnectPage = false, recorderPage = false;
+  int stage = 0;
+  WhileShown([&](TForm1& wizard) {
+    if (stage == 0) {
+      if (wizard.UsbTiles().empty()) return false;
+      wizard.UsbTiles().front()->SetSelected(true);
+      wizard.NextBtn->click();
+      backOnConnectPage = wizard.isVisible() && !wizard.OnRecorderPage();
+      if (!backOnConnectPage) {
+        if (wizard.isVisible()) wizard.CloseBtn->click();
+        return true;
+      }
+      ++stage;
+      return false;
+    }
+    if (wizard.ComTiles().size() != 1 || !wizard.ComTiles().front()->Ready()) return false;
+    wizard.ComTiles().front()->SetSelected(true);
+    wizard.NextBtn->click();
+    recorderPage = wizard.OnRecorderPage();
+    if (wizard.isVisible()) wizard.CloseBtn->click();
+    return true;
+  });
+  window->action(MenuId::WizardConnection)->trigger();
+  window->setUsbBackend(nullptr);
+
+  EXPECT_EQ(retrievals, 2);
+  ASSERT_TRUE(backOnConnectPage) << window->connectLines().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(recorderPage) << window->connectLines().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_FALSE(link.Form2.UsbActive()) << "the port tile's recorder talks through the port";
+  EXPECT_TRUE(ProgramSession().gConnected);
+  EXPECT_EQ(CurrentLogger().SerialNumber(), onPort.serial);
   link.Form2.USB_DisconnectTarvik();
 }
 

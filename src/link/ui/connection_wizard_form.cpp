@@ -259,6 +259,8 @@ void TForm1::NextBtnClick() { UseSelected(); }
 void TForm1::UseSelected() {
   if (!FSelected) return;
   TWizSimpleDevice* chosen = FSelected;
+  // A USB recorder taken on an earlier tile must not stay the link of a port tile chosen now.
+  if (host_.detachUsb) host_.detachUsb();
   chosen->UseDevice();
   FComDevices.erase(std::remove(FComDevices.begin(), FComDevices.end(), chosen), FComDevices.end());
   FUsbDevices.erase(std::remove(FUsbDevices.begin(), FUsbDevices.end(), chosen), FUsbDevices.end());

@@ -48,6 +48,7 @@ struct ConnectionWizardHost {
   // wizard compares the device lists.
   std::function<std::optional<std::uint64_t>()> usbChanges;
   std::function<void()> releaseLink;  // closes the port, detaches USB
+  std::function<void()> detachUsb;    // traffic goes back to the serial port
   std::function<void(int ms)> pause;
   std::function<bool()> online;
   std::function<bool()> busy;  // a recorder operation reports port errors

@@ -59,6 +59,7 @@ ConnectionWizardHost MainWindow::ConnectionWizardHostFor() {
     linkSession_->Form2.USB_DisconnectTarvik();
     SetPanelText(kPanelPort, QStringLiteral("-Off-"));
   };
+  host.detachUsb = [this] { linkSession_->Form2.USB_DisconnectTarvik(); };
   host.pause = [this](int ms) { linkSession_->gDelay.Delay(uint16_t(ms)); };
   host.online = [this] { return session_.gConnected; };
   host.busy = [this] { return busy_; };
