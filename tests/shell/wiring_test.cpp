@@ -51,6 +51,29 @@ class WiringTest : public ::testing::Test, protected test::ConnectingMainWindow 
     recorder = std::make_unique<sim::SimRecorder>(std::move(model));
     PlugRecorder();
   }
+
+  // A Vessa holding thirty records, connected from the Recorder menu; retrieval is left to the
+  // test. Returns the recorder's setup.
+  test::RecorderSetup ConnectVessaHoldingThirtyRecords() {
+    const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
+    std::vector<uint8_t> memory;
+    for (int i = 0; i < 30; ++i) memory.insert(memory.end(), {100, 200, 0x11});
+    std::vector<uint8_t> ram(gTypeTable[setup.type].MaxRam + 1, 0);
+    const int64_t address = int64_t(memory.size()) + 1 + gTypeTable[setup.type].MaxInd;
+    ram[49] = uint8_t(address >> 8), ram[50] = uint8_t(address & 0xFF);
+    // Register 2 holds the model's type code, as a real recorder's does.
+    RegisterImage rid = test::RidFor(setup);
+    rid[2] = gTypeCodesNew[setup.type];
+    test::SealSettings(rid, setup);
+    window->TakeChosenRecorderType(setup.type);
+    recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(setup, rid, {ram.begin() + 1, ram.end()}));
+    PlugRecorder();
+    FillRecorderMemory(setup, memory);
+    window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+    window->onRetrieveAfterConnect = [] {};
+    window->action(MenuId::RecorderConnect)->trigger();
+    return setup;
+  }
 };
 
 // Every serial model of this build connects at the first attempt, at its own rate.
@@ -260,23 +283,7 @@ TEST_F(WiringTest, TheF9LogOfTheModelCurrentAtTheClickOpensFromTheProductionMenu
 // The recorder INI a retrieval wrote opens the recorder again after the program restarts:
 // File > Browse takes its data folder and the last retrieval's counts.
 TEST_F(WiringTest, ARecorderOpensFromItsOwnIniAfterARestart) {
-  const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
-  std::vector<uint8_t> memory;
-  for (int i = 0; i < 30; ++i) memory.insert(memory.end(), {100, 200, 0x11});
-  std::vector<uint8_t> ram(gTypeTable[setup.type].MaxRam + 1, 0);
-  const int64_t address = int64_t(memory.size()) + 1 + gTypeTable[setup.type].MaxInd;
-  ram[49] = uint8_t(address >> 8), ram[50] = uint8_t(address & 0xFF);
-  // Register 2 holds the model's type code, as a real recorder's does.
-  RegisterImage rid = test::RidFor(setup);
-  rid[2] = gTypeCodesNew[setup.type];
-  test::SealSettings(rid, setup);
-  window->TakeChosenRecorderType(setup.type);
-  recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(setup, rid, {ram.begin() + 1, ram.end()}));
-  PlugRecorder();
-  FillRecorderMemory(setup, memory);
-  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
-  window->onRetrieveAfterConnect = [] {};
-  window->action(MenuId::RecorderConnect)->trigger();
+  const test::RecorderSetup setup = ConnectVessaHoldingThirtyRecords();
   ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
   window->retrievalOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0}); };
   window->action(MenuId::RecorderRetrieve)->trigger();
@@ -320,22 +327,7 @@ TEST_F(WiringTest, ARecorderOpensFromItsOwnIniAfterARestart) {
 // keeps the byte counts its own INI gave (the retrieve options and the next retrieval read them)
 // and its own corrections and limits (its reconversions read them).
 TEST_F(WiringTest, AnIniWithoutItsRidLeavesTheOpenRecordersCounts) {
-  const test::RecorderSetup setup{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
-  std::vector<uint8_t> memory;
-  for (int i = 0; i < 30; ++i) memory.insert(memory.end(), {100, 200, 0x11});
-  std::vector<uint8_t> ram(gTypeTable[setup.type].MaxRam + 1, 0);
-  const int64_t address = int64_t(memory.size()) + 1 + gTypeTable[setup.type].MaxInd;
-  ram[49] = uint8_t(address >> 8), ram[50] = uint8_t(address & 0xFF);
-  RegisterImage rid = test::RidFor(setup);
-  rid[2] = gTypeCodesNew[setup.type];
-  test::SealSettings(rid, setup);
-  window->TakeChosenRecorderType(setup.type);
-  recorder = std::make_unique<sim::SimRecorder>(test::SimModelOf(setup, rid, {ram.begin() + 1, ram.end()}));
-  PlugRecorder();
-  FillRecorderMemory(setup, memory);
-  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
-  window->onRetrieveAfterConnect = [] {};
-  window->action(MenuId::RecorderConnect)->trigger();
+  const test::RecorderSetup setup = ConnectVessaHoldingThirtyRecords();
   ASSERT_TRUE(ProgramSession().gConnected) << (asked.empty() ? std::string() : asked.back());
   window->action(MenuId::RecorderRetrieve)->trigger();
   const std::string ini = CurrentLogger().RecIniFileName();
