@@ -91,6 +91,15 @@ class GroupMainWindowTest : public ::testing::Test, protected test::ConnectingMa
     window->retrievalOptions.now = [] { return EncodeDateTime({2026, 12, 14}, {10, 45, 0, 0}); };
     viewer = CreateGroupViewer(*window, dir.path(), atVelmora, window->session());
   }
+  // `r` on its pseudo-terminal, its memory pointer behind 300 bytes of data.
+  void StartRecorderHolding300Bytes(const test::RecorderSetup& r) {
+    std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
+    const int64_t address = 300 + 1 + gTypeTable[r.type].MaxInd;
+    ram[49] = uint8_t(address >> 8);
+    ram[50] = uint8_t(address & 0xFF);
+    StartRecorder(r, test::RidFor(r), {ram.begin() + 1, ram.end()});
+    FillRecorderMemory(r, Pattern(300));
+  }
   void TearDown() override {
     viewer.reset();
     SetGroupsProgramDir({});
@@ -303,12 +312,7 @@ TEST_F(GroupMainWindowTest, ATransmitterStartedInAGroupIsToldHowManyRecordersItH
 
 TEST_F(GroupMainWindowTest, RetrievalHandsTheMemberItsFilesOnTheWorkerThread) {
   const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
-  std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
-  const int64_t address = 300 + 1 + gTypeTable[r.type].MaxInd;
-  ram[49] = uint8_t(address >> 8);
-  ram[50] = uint8_t(address & 0xFF);
-  StartRecorder(r, test::RidFor(r), {ram.begin() + 1, ram.end()});
-  FillRecorderMemory(r, Pattern(300));
+  StartRecorderHolding300Bytes(r);
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected);
@@ -374,12 +378,7 @@ TEST_F(GroupMainWindowTest, TheStartOfSequence261KeepsTheFilesOfSequence5) {
 TEST_F(GroupMainWindowTest, TheRetrievalOfSequence261KeepsTheFilesOfSequence5) {
   const test::RecorderSetup r{
       .type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .sequence = 261, .calibrated = true};
-  std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
-  const int64_t address = 300 + 1 + gTypeTable[r.type].MaxInd;
-  ram[49] = uint8_t(address >> 8);
-  ram[50] = uint8_t(address & 0xFF);
-  StartRecorder(r, test::RidFor(r), {ram.begin() + 1, ram.end()});
-  FillRecorderMemory(r, Pattern(300));
+  StartRecorderHolding300Bytes(r);
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected) << Said();
@@ -404,12 +403,7 @@ TEST_F(GroupMainWindowTest, TheRetrievalOfSequence261KeepsTheFilesOfSequence5) {
 // group folder gets them beside the member's data file.
 TEST_F(GroupMainWindowTest, AReconversionHandsTheMemberItsTimeSynchronousAndRateOfChangeFiles) {
   const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
-  std::vector<uint8_t> ram(gTypeTable[r.type].MaxRam + 1, 0);
-  const int64_t address = 300 + 1 + gTypeTable[r.type].MaxInd;
-  ram[49] = uint8_t(address >> 8);
-  ram[50] = uint8_t(address & 0xFF);
-  StartRecorder(r, test::RidFor(r), {ram.begin() + 1, ram.end()});
-  FillRecorderMemory(r, Pattern(300));
+  StartRecorderHolding300Bytes(r);
   window->mainForm()->typeIni.gAutoDataRetrieve = 1;
   window->mainForm()->typeIni.gAfterDRView = false;
   window->mainForm()->typeIni.gAfterReconViewDAT = false;

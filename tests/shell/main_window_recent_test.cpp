@@ -45,6 +45,13 @@ std::string IniValue(const std::filesystem::path& ini, const std::string& key) {
 
 class RecentTest : public ::testing::Test, protected test::MainWindowHome {
  protected:
+  // The open dialogs answer with `files` one after another, then with nothing.
+  void ChooseFilesInTurn(std::vector<std::string> files) {
+    window->chooseOpenFile = [files = std::move(files), next = std::size_t{0}](const QString&, const QString&,
+                                                                               const QString&, const QString&) mutable {
+      return next < files.size() ? files[next++] : std::string();
+    };
+  }
   void SetUp() override {
     test::App();
     test::StartProgram();
@@ -157,13 +164,7 @@ TEST_F(RecentTest, OpeningAFreshRecordersFilesStoresItsBatteryAsFull) {
   const auto used = WriteFreshImage("2M1234.MID", 2);  // has measured: kept as it is
   ASSERT_EQ(BatteryAndCrc(rid), std::make_pair(std::string("232,3"), true));
   const std::string usedBefore = Bytes(used);
-  std::vector<std::string> chosen{rid.string(), mid.string(), used.string()};
-  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
-    if (chosen.empty()) return std::string();
-    std::string next = chosen.front();
-    chosen.erase(chosen.begin());
-    return next;
-  };
+  ChooseFilesInTurn({rid.string(), mid.string(), used.string()});
   window->action(MenuId::FileBrowseRecorder)->trigger();
   ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
   EXPECT_EQ(BatteryAndCrc(rid), std::make_pair(std::string("255,255"), true));
@@ -199,13 +200,7 @@ TEST_F(RecentTest, AnOpenedGpsMeasurementOffersItsOwnReceiveCodes) {
   };
   const auto rid = write(name + ".RID", {1, 0, 60, 20, 0});
   const auto mid = write("3" + name + ".MID", {0, 1, 45, 170, 3});  // south, east, 45, 170, ID
-  std::vector<std::string> chosen{rid.string(), mid.string()};
-  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
-    if (chosen.empty()) return std::string();
-    std::string next = chosen.front();
-    chosen.erase(chosen.begin());
-    return next;
-  };
+  ChooseFilesInTurn({rid.string(), mid.string()});
   window->action(MenuId::FileBrowseRecorder)->trigger();
   ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
   window->RefreshMenus();
@@ -302,13 +297,7 @@ TEST_F(RecentTest, ARecorderOpenedAfterAnotherKeepsItsOwnLastSequenceNumber) {
   for (const auto& opened : {rid, ini}) {
     SCOPED_TRACE(opened.string());
     BrowseRecorderFile(other);
-    std::vector<std::string> chosen{opened.string(), mid.string()};
-    window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
-      if (chosen.empty()) return std::string();
-      std::string next = chosen.front();
-      chosen.erase(chosen.begin());
-      return next;
-    };
+    ChooseFilesInTurn({opened.string(), mid.string()});
     window->action(MenuId::FileBrowseRecorder)->trigger();
     ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
     EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
@@ -324,13 +313,7 @@ TEST_F(RecentTest, ARefusedIniOpenLeavesTheCurrentRecordersCountsAsTheyWere) {
   const auto rid = WriteFreshImage("M1234.RID", 1);
   const auto mid = WriteFreshImage("1M1234.MID", 1);
   const auto ini = std::filesystem::path(gTypeDir) / "M1234.INI";
-  std::vector<std::string> chosen{rid.string(), mid.string()};
-  window->chooseOpenFile = [&](const QString&, const QString&, const QString&, const QString&) {
-    if (chosen.empty()) return std::string();
-    std::string next = chosen.front();
-    chosen.erase(chosen.begin());
-    return next;
-  };
+  ChooseFilesInTurn({rid.string(), mid.string()});
   window->action(MenuId::FileBrowseRecorder)->trigger();
   ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
   const std::string data = IniValue(ini, "LastUplNrData"), bytes = IniValue(ini, "LastUplNrByte");
@@ -339,14 +322,14 @@ TEST_F(RecentTest, ARefusedIniOpenLeavesTheCurrentRecordersCountsAsTheyWere) {
   const auto otherIni = std::filesystem::path(gTypeDir) / "M5678.INI";
   std::ofstream(otherIni) << "[Path]\nDataPath=" << (dir / "elsewhere").string()
                           << "/\n[Measurments]\nLastUplSeqNr=9\nLastUplNrData=55\nLastUplNrByte=110\n";
-  chosen = {otherIni.string()};
+  ChooseFilesInTurn({otherIni.string()});
   asked.clear();
   window->action(MenuId::FileBrowseRecorder)->trigger();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], ": Found the INI file but not the RID file!\rPlease try again");
   EXPECT_EQ(CurrentLogger().RecorderName, "M1234");
 
-  chosen = {mid.string()};
+  ChooseFilesInTurn({mid.string()});
   window->action(MenuId::FileBrowseMid)->trigger();
   ASSERT_EQ(window->mainForm()->DataFileName, mid.string()) << ::testing::PrintToString(asked);
   EXPECT_EQ(IniValue(ini, "LastUplNrData"), data);
