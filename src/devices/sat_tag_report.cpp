@@ -1,8 +1,9 @@
 #include "devices/sat_tag_report.h"
 
-#include <ctime>
 #include <cstdio>
 
+#include "core/date_time_text.h"
+#include "core/utc.h"
 #include "link/link_session.h"
 
 namespace velmora {
@@ -15,13 +16,9 @@ std::string Hex2(std::uint8_t b) {
   return text;
 }
 
-std::string LocalTimeText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[64];
-  std::strftime(text, sizeof text, "%x %X", &local);
-  return text;
+std::string LocalTimeText(const FormatSettings& fs) {
+  const TDateTime now = Now();
+  return DateToStr(now, fs) + " " + TimeToStr(now, fs);
 }
 
 }  // namespace
@@ -36,7 +33,7 @@ std::string HexGroups(std::span<const std::uint8_t> data) {
 }
 
 void TPtHessalReport::LogData(std::span<const std::uint8_t> data, std::string_view caption, std::string_view suffix) {
-  std::string line = timeText ? timeText() : LocalTimeText();
+  std::string line = timeText ? timeText() : LocalTimeText(formats);
   line += '\t';
   line += caption;
   line += '\t';

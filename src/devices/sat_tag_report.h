@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/format_settings.h"
 #include "devices/sat_tag_radio.h"
 
 namespace velmora {
@@ -47,8 +48,10 @@ class TPtHessalReport : public TPtHessal {
   void SetInterruptLines(std::uint8_t value) override;
   void SetRegister_RxFilterMode(int index, std::uint8_t value) override;
 
-  // The time stamp of a report line; the system's short date and long time by default.
+  // The time stamp of a report line; by default the short date and long time of `formats`,
+  // the program's regional settings, so that the lines read like its other dated lines.
   std::function<std::string()> timeText;
+  FormatSettings formats;
 
  protected:
   bool Step(std::string_view name, const std::function<bool()>& operation) override;

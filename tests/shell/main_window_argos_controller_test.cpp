@@ -16,9 +16,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "core/date_time.h"
@@ -32,6 +35,7 @@
 #include "link/retrieval_inputs.h"
 #include "devices/ui/argos_controller_frame.h"
 #include "modal_answer.h"
+#include "platform/temp_folder.h"
 #include "shell/connect_key_check.h"
 #include "shell/main_window_fixture.h"
 #include "telemetry/ui/after_test_dialog.h"
@@ -58,6 +62,16 @@ int CountOf(const QStringList& lines, const QString& line) { return int(lines.co
 int LineCountOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return int(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+
+// Today's local date, year first with four digits.
+std::string TodayYearFirst() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  return text;
 }
 
 class MainWindowArgosControllerTest : public ::testing::Test, protected test::ConnectingMainWindow {
@@ -134,6 +148,51 @@ TEST_F(MainWindowArgosControllerTest, TheControllerRunsCommandsAndShowsTheChipsS
   std::getline(file, first);
   if (!first.empty() && first.back() == '\r') first.pop_back();
   EXPECT_EQ(QString::fromStdString(first), message);
+}
+
+// The buffer messages are dated as the program dates its other lines: in a locale that makes
+// no regional choice, its own four-digit, year-first date and a full time.
+TEST_F(MainWindowArgosControllerTest, BufferMessagesAreDatedLikeTheProgramsOtherLines) {
+  const testkit::ScopedEnv locale("LC_ALL", "C");
+  TArgosControllerFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  const std::string before = TodayYearFirst();
+  Click(frame, "ReadRxBufferBtn");
+  ASSERT_TRUE(ServeUntil([&] { return !frame->BufferLines().isEmpty(); }));
+  const std::string after = TodayYearFirst();
+  const std::string line = frame->BufferLines().back().toStdString();
+  const std::string stamp = line.substr(0, line.find('\t'));
+  EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})"))) << line;
+  EXPECT_TRUE(stamp.starts_with(before + " ") || stamp.starts_with(after + " ")) << line;
+  EXPECT_EQ(line.substr(stamp.size()),
+            "\tPacket Receive\t000000\t000000 000000 000000 000000 000000 000000 000000 000000 000000 ");
+}
+
+// A buffer file that cannot be written is said once in the step log, and every step line
+// after it is still shown.
+TEST_F(MainWindowArgosControllerTest, AnUnwritableTestBufferIsSaidOnceAndTheStepLogGoesOn) {
+  TArgosControllerFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  const fs::path file = frame->TestBufferFile();
+  fs::create_directories(file);  // a folder stands where the file would go
+  const QString said = QString::fromStdString("The file " + file.string() + " could not be written");
+  Click(frame, "ReadRxBufferBtn");
+  ASSERT_TRUE(ServeUntil([&] { return frame->StepLines().contains(said); }));
+  Click(frame, "ReadINTRegBtn");
+  Click(frame, "ReadRxBufferBtn");
+  const auto ended = [&] {
+    const QStringList lines = frame->StepLines();
+    return CountOf(lines, "********Done********") == 4 && lines.back() == "********************";
+  };
+  ASSERT_TRUE(ServeUntil(ended)) << frame->StepLines().join('\n').toStdString();
+  QStringList lines = frame->StepLines();
+  EXPECT_EQ(lines.removeAll(said), 1);
+  const QStringList banner{"********************", "********Done********", "********************"};
+  const QStringList expected = banner + QStringList{"ReadRxBuffer", "True"} + banner +
+                               QStringList{"ReadINTReg", "True"} + banner + QStringList{"ReadRxBuffer", "True"} +
+                               banner;
+  EXPECT_EQ(lines.join('\n').toStdString(), expected.join('\n').toStdString());
+  EXPECT_EQ(frame->BufferLines().size(), 2);
 }
 
 TEST_F(MainWindowArgosControllerTest, OnlyTheThreeRegisterBytesAndFilterModesHaveIndicators) {
@@ -290,6 +349,25 @@ TEST_F(MainWindowArgosControllerTest, CloseStopsTheWorkerAndGivesTheRecorderMenu
   frame->Button("ReceiveDataBtn")->click();
   ASSERT_TRUE(recorder->hold.WaitHolding());
   frame->Button("CloseBtn")->click();
+  recorder->hold.Release();
+  ASSERT_TRUE(ServeUntil([] { return TArgosControllerFrame::Instance() == nullptr; }));
+  EXPECT_TRUE(window->action(MenuId::Recorder)->isEnabled());
+  const auto served = tag->SimpleCommands();
+  EXPECT_EQ(served.back(), hessal::kArticChipPowerOff) << "the chip is powered off before the frame goes";
+}
+
+// Once Close is given, no button can take the place of the power-off the frame waits for.
+TEST_F(MainWindowArgosControllerTest, AButtonPressedAfterCloseDoesNotKeepTheChipPowered) {
+  TArgosControllerFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  recorder->hold.BeforeAnswerTo(hessal::kSet1MesRx);
+  frame->Button("ReceiveDataBtn")->click();
+  ASSERT_TRUE(recorder->hold.WaitHolding());
+  frame->Button("CloseBtn")->click();
+  for (const char* button : {"ReadINTRegBtn", "PowerOnBtn", "EngageBtn"}) {
+    EXPECT_FALSE(frame->Button(button)->isEnabled()) << button;
+    frame->Button(button)->click();
+  }
   recorder->hold.Release();
   ASSERT_TRUE(ServeUntil([] { return TArgosControllerFrame::Instance() == nullptr; }));
   EXPECT_TRUE(window->action(MenuId::Recorder)->isEnabled());

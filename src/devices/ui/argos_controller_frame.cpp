@@ -100,6 +100,7 @@ TArgosControllerFrame::TArgosControllerFrame(ArgosFrameHost host)
   connect(engagePause_, &QTimer::timeout, this, [this] { RunThen(engageStart_, [this] { ChainEnded(); }); });
 
   hessal_ = std::make_unique<TPtHessalReport>(*host_.link, host_.layout, host_.programFolder, log_, *this);
+  hessal_->formats = host_.formats;
   worker_ = std::make_unique<TArgosWorker>(*hessal_, log_, *this);
 }
 
@@ -337,7 +338,8 @@ void TArgosControllerFrame::StopClick() {
 }
 
 void TArgosControllerFrame::CloseClick() {
-  for (const char* name : {"CloseBtn", "CommandCloseBtn"}) Button(QString::fromLatin1(name))->setEnabled(false);
+  // No button may replace the power-off that the frame waits for before it goes.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setEnabled(false);
   CancelEngage();
   worker_->Stop();
   // The chip is powered off before the frame goes; the worker is then stopped and waited for.
@@ -385,8 +387,8 @@ void TArgosControllerFrame::ShowNewLines() {
   file.flush();
   if (!file && !bufferFileFailed_) {
     bufferFileFailed_ = true;
-    memo1_->appendPlainText(
-        QStringLiteral("The file %1 could not be written").arg(QString::fromStdString(path.string())));
+    // Through the step log, so that the memo keeps showing each of its lines once.
+    log_.AddLine("The file " + path.string() + " could not be written");
   }
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "core/format_settings.h"
 #include "devices/argos_controller.h"
 #include "link/packet_layout.h"
 
@@ -34,6 +35,7 @@ struct ArgosFrameHost {
   LinkSession* link = nullptr;
   TLayoutRecorder layout;
   std::filesystem::path programFolder;  // holds the radio firmware files
+  FormatSettings formats;               // the date and time of the buffer messages
   // Where "Test buffer.txt" is kept, asked at each write: an after-test may move it meanwhile.
   std::function<std::filesystem::path()> folder;
   std::function<void(const std::string&)> inform;

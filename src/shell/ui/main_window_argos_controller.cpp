@@ -38,6 +38,7 @@ void MainWindow::OpenArgosController() {
   host.link = linkSession_;
   host.layout = CurrentLayoutRecorder(false);
   host.programFolder = form_->Dir;
+  host.formats = FormatSettings::FromUserLocale();
   host.folder = [this] { return TestFilesFolder(); };
   host.inform = [this](const std::string& text) { ask_("Argos Controller", text, kMbOk | kMbIconInformation); };
   host.closed = [this] { RefreshMenus(); };
