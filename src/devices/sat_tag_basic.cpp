@@ -34,6 +34,21 @@ void PutSingle(std::uint8_t* out, float value) {
   for (int i = 0; i < 4; ++i) out[i] = std::uint8_t(bits >> (8 * i));
 }
 
+// Removes a file when the scope ends, however it ends.
+class RemovedAtExit {
+ public:
+  explicit RemovedAtExit(std::filesystem::path file) : file_(std::move(file)) {}
+  ~RemovedAtExit() {
+    std::error_code ignored;
+    std::filesystem::remove(file_, ignored);
+  }
+  RemovedAtExit(const RemovedAtExit&) = delete;
+  RemovedAtExit& operator=(const RemovedAtExit&) = delete;
+
+ private:
+  std::filesystem::path file_;
+};
+
 std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at) { return std::uint16_t(b[at] | b[at + 1] << 8); }
 
 }  // namespace
@@ -283,15 +298,13 @@ bool TPtHessalBasic::ReadBufferDataFromLogger(const std::filesystem::path& file,
 
 bool TPtHessalBasic::ReadArticProgramFromLogger(std::vector<std::uint8_t>& program) {
   return Step("ReadArticProgramFromLogger", [this, &program] {
+    // The dump is the driver's own temporary file: it goes whether the read ends well, fails or is stopped.
+    const RemovedAtExit dump(programDumpFile);
     if (!ReadBufferDataFromLogger(programDumpFile, kReadArticProgram, std::int64_t(program.size()))) return false;
     std::size_t stored = 0;
-    {
-      std::ifstream in(programDumpFile);
-      int value = 0;
-      while (stored < program.size() && in >> value) program[stored++] = std::uint8_t(value);
-    }
-    std::error_code ec;
-    std::filesystem::remove(programDumpFile, ec);
+    std::ifstream in(programDumpFile);
+    int value = 0;
+    while (stored < program.size() && in >> value) program[stored++] = std::uint8_t(value);
     return stored == program.size();
   });
 }

@@ -4,6 +4,7 @@
 // messages (the buffer file following the folder an after-test ran in), a running command
 // ended by Disengage at a hold of the tag, and Close.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -467,6 +468,29 @@ TEST_F(MainWindowArgosControllerTest, ReadRadioProgramWritesTheTagsProgramToAFil
   ASSERT_EQ(values.size(), 512u);
   EXPECT_EQ(values[1], 7);
   EXPECT_EQ(values[511], (511 * 7) & 0xFF);
+}
+
+// A radio program the tag does not hand over is said, and its dump leaves nothing behind in
+// the temporary folder.
+TEST_F(MainWindowArgosControllerTest, AFailedRadioProgramReadLeavesNoDumpBehind) {
+  {
+    TPtHessal driver(*window->linkSession(), CurrentLayoutRecorder(false), window->mainForm()->Dir);
+    ASSERT_TRUE(driver.WriteArticProgramHeaderToLogger(std::vector<std::uint8_t>{0x2C, 0x01, 0x00, 0x00, 0x00, 0x00}));
+  }
+  const std::string dumpPrefix = "velmora-radio-" + std::to_string(::getpid()) + "-";
+  const auto dumps = [&] {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+      count += entry.path().filename().string().starts_with(dumpPrefix) ? 1 : 0;
+    return count;
+  };
+  ASSERT_EQ(dumps(), 0);
+  window->RefreshMenus();
+  window->action(MenuId::RecorderReadRadioProgram)->trigger();  // the tag does not answer the program read
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), "The radio program could not be read from the recorder.");
+  EXPECT_EQ(dumps(), 0);
+  EXPECT_FALSE(fs::exists(window->mainForm()->Dir / "ARTIC read.APB"));
 }
 
 }  // namespace
