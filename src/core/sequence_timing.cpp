@@ -18,7 +18,8 @@ struct DateTimeFields {
   int year, month, day, hour, minute, second;
 };
 
-// Replaces parts out of range; true when anything was replaced.
+// Replaces the date, hour and minute parts out of range; true when anything was replaced. The
+// seconds are not replaced: a time with impossible seconds is told as an invalid time.
 bool replaceOutOfRange(DateTimeFields& f) {
   bool replaced = false;
   const int currentYear = DecodeDate(Now()).year;
@@ -33,7 +34,6 @@ bool replaceOutOfRange(DateTimeFields& f) {
   fix(f.day, f.day < 1 || f.day > 31, 1);
   fix(f.hour, f.hour > 23, 0);
   fix(f.minute, f.minute > 59, 0);
-  fix(f.second, f.second > 59, 0);
   return replaced;
 }
 
@@ -91,7 +91,14 @@ TDateTime DecodeInitiationAndStartTime(const RegisterImage& image, bool warn, TD
     date = EncodeDate(f.year, f.month, f.day);
   else if (warn)
     warnUser(shown, "Error in recorder start date");
-  const TDateTime initiation = date + EncodeTime(f.hour, f.minute, f.second, 0);
+  TDateTime time = 0;
+  if (f.second <= 59)
+    time = EncodeTime(f.hour, f.minute, f.second, 0);
+  else if (warn)
+    warnUser(shown,
+             "Error in recorder start time\rBattery life will be incorrectly calculated\rThe number in the RID will "
+             "stay as is");
+  const TDateTime initiation = date + time;
 
   const Firmware fw = firmware(session);
   if (fw.rst) {

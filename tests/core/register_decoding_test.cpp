@@ -89,6 +89,21 @@ TEST_F(RegisterDecoding, StartFollowsInitiationAndDelay) {
   EXPECT_EQ(box->Presented().size(), 2u);  // one box per decode
 }
 
+// Impossible seconds make the initiation time invalid: the time is not known (0), the date
+// stays, and the start follows from midnight.
+TEST_F(RegisterDecoding, InitiationWithImpossibleSecondsHasNoTime) {
+  Use(QBXVessaNr, 21);
+  put(ProgramSession().gMidImage, 18, {14, 12, 26, 60, 30, 10});
+  put(ProgramSession().gMidImage, 62, {1, 0, 0, 0});
+  TDateTime start = 0;
+  EXPECT_EQ(DecodeInitiationAndStartTime(ProgramSession().gMidImage, true, start), EncodeDate(2026, 12, 14));
+  EXPECT_NEAR(start, EncodeDate(2026, 12, 14) + EncodeTime(1, 0, 0, 0), 1e-9);  // 60 seconds: no shift
+  EXPECT_EQ(texts(), std::vector<std::string>{"Error in recorder start time\rBattery life will be incorrectly "
+                                              "calculated\rThe number in the RID will stay as is"});
+  DecodeInitiationAndStartTime(ProgramSession().gMidImage, false, start);
+  EXPECT_EQ(box->Presented().size(), 1u);
+}
+
 TEST_F(RegisterDecoding, MidTimingOfOlderAndNewerLayouts) {
   Use(QBXVessaNr, 21);
   put(ProgramSession().gMidImage, 18, {14, 12, 26, 50, 30, 10});

@@ -40,6 +40,19 @@ class OpenedRidReportTest : public ::testing::Test, protected test::RetrievingMa
     return ProgramSession().gRecorderFileBase + ".RID";
   }
 
+  // The report's line that begins with `start`.
+  static std::string LineStarting(const fs::path& rit, const std::string& start) {
+    for (const std::string& line : test::FileLines(rit))
+      if (line.rfind(start, 0) == 0) return line;
+    return "(no line)";
+  }
+
+  // How many message boxes showed `text`.
+  long BoxesTelling(const std::string& text) const {
+    const auto& shown = boxes->Presented();
+    return std::count_if(shown.begin(), shown.end(), [&](const auto& box) { return box.text == text; });
+  }
+
   // The line after the report's "CRC test on RID" line.
   static std::string LineAfterCrcTest(const fs::path& rit) {
     const std::vector<std::string> lines = test::FileLines(rit);
@@ -66,6 +79,32 @@ TEST_F(OpenedRidReportTest, AnotherRecordersChecksumFaultIsNotToldInTheReportMad
   ASSERT_NO_FATAL_FAILURE(BrowseRecorderFile(other));
   ASSERT_NE(std::find(asked.begin(), asked.end(), "Make a new RIT file"), asked.end());
   EXPECT_EQ(LineAfterCrcTest(otherReport), "");
+}
+
+// The recorder noted its initiation on 12 December 2026 at 08:30 with second 75, a time that
+// does not exist. Its report made at the connection, and again from its RID file, tells the
+// time as not known (00:00:00) with the warning that the battery life is affected; the date
+// stays.
+TEST_F(OpenedRidReportTest, AnInitiationTimeWithImpossibleSecondsIsToldAsAnInvalidStartTime) {
+  const std::string told =
+      "Error in recorder start time\rBattery life will be incorrectly calculated\rThe number in the RID will stay as is";
+  StartRecorder({.type = QBXVessaNr, .serial = 2222, .pssm = 2}, std::vector<uint8_t>(300, 0x11),
+                [](RegisterImage& rid) { rid[21] = 75; });
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
+  const fs::path rid = ProgramSession().gRecorderFileBase + ".RID";
+  const fs::path rit = fs::path(rid).replace_extension(".RIT");
+  EXPECT_EQ(LineStarting(rit, "\tRecorder was started from PC"),
+            "\tRecorder was started from PC  : 2026-12-12 00:00:00");
+  EXPECT_EQ(BoxesTelling(told), 1) << Told();
+  EXPECT_EQ(BoxesTelling("Error in recorder Initiation time"), 0) << Told();
+
+  window->action(MenuId::RecorderDisconnect)->trigger();
+  ASSERT_TRUE(fs::remove(rit));
+  ASSERT_NO_FATAL_FAILURE(BrowseRecorderFile(rid));
+  EXPECT_EQ(LineStarting(rit, "\tRecorder was started from PC"),
+            "\tRecorder was started from PC  : 2026-12-12 00:00:00");
+  EXPECT_EQ(BoxesTelling(told), 2) << Told();
 }
 
 }  // namespace
