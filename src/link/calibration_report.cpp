@@ -130,8 +130,9 @@ void Pressure(CalibrationFiles& f, const ReportContext& ctx, int model) {
   WriteConstantLines(f.rci, "Pres", 0, 5, c.gCalPres, ctx.formats);
   Head(f.rci, "\tPressure Temperature Regulation constants", kRule25);
   WriteConstantLines(f.rci, "TPR", 1, 5, c.gCalTempRef, ctx.formats);
+  // The recorder keeps its ambient pressure high byte first.
   const uint16_t aba = gTypeTable[model].ABA;
-  uint16_t ambient = session.gRidImage.wordAt(aba);
+  uint16_t ambient = uint16_t(session.gRidImage.at(aba) << 8 | session.gRidImage.at(aba + 1));
   if (ambient == 0 || ambient > 1500 || ambient < 700) ambient = 1000;
   f.rci.line("\tAmbient pressure (mBar): " + std::to_string(ambient));
   const std::string tref = model == TarvikGTnr ? TrefText(c.gCalTi, c.gCalPtic[0], ctx.datDecimalPoint)

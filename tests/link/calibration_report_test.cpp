@@ -568,7 +568,9 @@ TEST_F(CalibrationReportTest, AmbientPressureOutsideItsRangeIsReportedAs1000) {
   for (auto [value, shown] : {std::pair{0, 1000}, {650, 1000}, {699, 1000}, {700, 700}, {1500, 1500}, {1501, 1000}}) {
     SetUp();
     Use(QBXLogicNr, 5);
-    Word(ProgramSession().gRidImage, gTypeTable[QBXLogicNr].ABA, uint16_t(value));
+    // High byte first, as the recorder keeps it.
+    ProgramSession().gRidImage[gTypeTable[QBXLogicNr].ABA] = uint8_t(value >> 8);
+    ProgramSession().gRidImage[gTypeTable[QBXLogicNr].ABA + 1u] = uint8_t(value & 0xFF);
     Report();
     EXPECT_THAT(Lines(".RCI"), ::testing::Contains("\tAmbient pressure (mBar): " + std::to_string(shown))) << value;
   }

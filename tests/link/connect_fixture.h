@@ -138,7 +138,7 @@ inline void AddCalibration(RegisterImage& rid, TLoggerType type) {
     // Packed bins: temperature 500..3500, pressure 200..3000.
     rid[row.TMMBVA] = 3500 & 0xFF, rid[row.TMMBVA + 1] = (500 >> 8) << 4 | 3500 >> 8, rid[row.TMMBVA + 2] = 500 & 0xFF;
     rid[row.PMMBVA] = 3000 & 0xFF, rid[row.PMMBVA + 1] = (200 >> 8) << 4 | 3000 >> 8, rid[row.PMMBVA + 2] = 200 & 0xFF;
-    rid.setWordAt(row.ABA, 1013);
+    rid[row.ABA] = 1013 >> 8, rid[row.ABA + 1u] = 1013 & 0xFF;  // ambient pressure, high byte first
     rid[row.PSensAdr] = 3;
   } else if (type == TarvikTDNr) {
     PutConstants(rid, row.TCA, {45, -0.001L});

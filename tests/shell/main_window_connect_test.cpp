@@ -126,6 +126,22 @@ TEST_F(MainWindowConnectTest, TheConnectsCalibrationReportUsesTheDataFileDecimal
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(expected)), lines.end()) << expected;
 }
 
+// Recorder > Connect: the calibration report gives the ambient pressure the recorder keeps,
+// high byte first (1013 mbar in the simulated recorder's image).
+TEST_F(MainWindowConnectTest, TheConnectsCalibrationReportGivesTheRecordersAmbientPressure) {
+  StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2, .calibrated = true});
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+
+  TTabularForm* reports = gTextFormList().Find(CurrentLogger().RecorderName);
+  ASSERT_NE(reports, nullptr);
+  std::filesystem::path rci;
+  for (const std::string& page : reports->FilePaths())
+    if (std::filesystem::path(page).extension() == ".RCI") rci = page;
+  const std::vector<std::string> lines = test::FileLines(rci);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\tAmbient pressure (mBar): 1013"), lines.end());
+}
+
 // The recorder's INI holds a setting that does not fit: Connect ends with the error in the
 // worker's box, the window answers, and Connect goes through once the INI is right.
 TEST_F(MainWindowConnectTest, ARecorderIniValueThatDoesNotFitEndsTheConnectWithItsError) {
