@@ -3,6 +3,7 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace velmora {
@@ -57,6 +58,33 @@ std::string ChangeFileExt(std::string_view fileName, std::string_view extension)
   const size_t dot = fileName.find_last_of('.');
   const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
   return std::string(fileName.substr(0, hasExtension ? dot : fileName.size())) + std::string(extension);
+}
+
+std::string ExistingWithExtension(std::string_view fileName, std::string_view extension) {
+  namespace fs = std::filesystem;
+  const std::string exact = ChangeFileExt(fileName, extension);
+  std::error_code error;
+  if (fs::exists(exact, error)) return exact;
+  const fs::path wanted(exact);
+  const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+  const std::string stem = wanted.stem().string();
+  const std::string ext = wanted.extension().string();
+  const auto sameIgnoringCase = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+             return std::tolower(x) == std::tolower(y);
+           });
+  };
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    std::error_code typeError;
+    if (entry.is_directory(typeError)) continue;
+    const fs::path& path = entry.path();
+    if (path.stem().string() == stem && sameIgnoringCase(path.extension().string(), ext))
+      found.push_back(path.filename().string());
+  }
+  if (found.empty()) return {};
+  const std::string& first = *std::min_element(found.begin(), found.end());
+  return wanted.has_parent_path() ? (folder / first).string() : first;
 }
 
 }  // namespace velmora

@@ -20,4 +20,9 @@ std::vector<std::string> ListFilesSortedByNumber(const std::filesystem::path& fo
 // The file name with its extension replaced by `extension` (which carries its dot, or is empty).
 std::string ChangeFileExt(std::string_view fileName, std::string_view extension);
 
+// The companion of `fileName` with the extension `extension` as it stands on disk: that name when
+// it exists, else the first file (in name order) of the same folder and name whose extension
+// differs only in case, as a file copied from a system that ignores case may be; empty when none.
+std::string ExistingWithExtension(std::string_view fileName, std::string_view extension);
+
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "data/pasteurisation_header.h"
 
+#include "core/file_listing.h"
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -29,9 +31,9 @@ void TakeValue(const std::vector<std::string>& lines, size_t index, std::string&
 }  // namespace
 
 void ReadPasteurisationHeader(const std::string& dataFileName, PuHeader& pu) {
-  const std::string report = std::filesystem::path(dataFileName).replace_extension(".CIT").string();
-  std::error_code ignored;
-  if (!std::filesystem::exists(report, ignored)) {
+  // The report may come from a system that ignores case, with its extension in another case.
+  const std::string report = ExistingWithExtension(dataFileName, ".CIT");
+  if (report.empty()) {
     pu.flag1 = false;
     return;
   }

@@ -175,6 +175,19 @@ TEST_F(ImportedChartTest, ANumberedStyleDataFileTakesTheBlockOfItsConversionRepo
   EXPECT_EQ(ImportedBox(dir / "M132.DAT"), QString());
 }
 
+// A conversion report copied from a system that ignores case, its extension in another case,
+// still gives the data file its block and opens beside the chart.
+TEST_F(ImportedChartTest, AReportWhoseExtensionIsInAnotherCaseStillGivesItsBlock) {
+  for (const std::string report : {"M136.cit", "M137.Cit"}) {
+    SCOPED_TRACE(report);
+    const fs::path data = dir / (fs::path(report).stem().string() + ".DAT");
+    WriteNumberedStyleFile(data);
+    fs::copy_file(kGolden + "pasteurisation.CIT", dir / report);
+    EXPECT_EQ(ImportedBox(data), kReportBox);
+    EXPECT_NE(gTextFormList().Find(TabularKeyOf((dir / report).string())), nullptr) << "the report is shown";
+  }
+}
+
 // After a change to a recorder type without pasteurisation its data file shows no box: the block
 // the pasteurisation recorder's file left is not carried over to the next chart.
 TEST_F(ImportedChartTest, AFileOfAnotherRecorderTypeShowsNoBoxOfTheFileBefore) {

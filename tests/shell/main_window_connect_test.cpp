@@ -16,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "shell/port_device.h"
 #include "shell/stored_multi_start.h"
 #include "posted_events.h"
 #include "core/calculator_inputs.h"
@@ -558,6 +559,7 @@ TEST_F(MainWindowConnectTest, TheStoredStartUpChoiceOpensThePort) {
   window->mainForm()->SetLink(&port);
   window->ActivateComPort();
   EXPECT_EQ(k.gComPortNr, "1");
+  EXPECT_EQ(link.settings.gComPort, PortDevicePath("1")) << "the next opening goes to the first port";
   EXPECT_EQ(boxes->Presented().size(), boxesBefore + 1);
 }
 

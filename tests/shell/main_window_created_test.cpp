@@ -32,6 +32,7 @@
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
 #include "qt_app.h"
+#include "read_file.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/settings_gui.h"
 #include "temp_dir.h"
@@ -158,6 +159,32 @@ TEST_F(CreatedWindowTest, ATypeIniValueThatDoesNotFitIsToldAtStartUpAndTheWindow
   EXPECT_EQ(ProgramSession().gRidImage.highest(), CurrentLogger().GetMaxIndSize());
   EXPECT_TRUE(std::filesystem::is_directory(gTypeDir));
   EXPECT_EQ(platform::IniFile(file).ReadString("Communication", "Retrys", ""), "300");
+}
+
+// A working folder that cannot be made (a file of its name stands in the way): the start-up tells
+// "Cannot create " and the folder, the window is still made and can be closed, and the file in
+// the way is left as it was.
+TEST_F(CreatedWindowTest, AWorkingFolderThatCannotBeMadeIsToldAndTheWindowStays) {
+  const std::string typeFolder(TCurrentLogger::ApplicationTypeName(QBXCTDNr, false));
+  for (const std::string& blocked : {std::string("NMS"), std::string("RBD"), typeFolder}) {
+    SCOPED_TRACE(blocked);
+    const test::TempDir home;
+    const auto inTheWay = home.path() / blocked;
+    std::ofstream(inTheWay) << "kept";
+    std::vector<std::string> told;
+    MainWindow w(ProgramSession());
+    w.onStartupConnection = [] {};
+    w.setAsk([&](std::string_view, std::string_view text, unsigned) {
+      told.emplace_back(text);
+      return kIdOk;
+    });
+    ASSERT_NO_THROW(w.FormCreate(registry, home.path(), {"velmora"}));
+    EXPECT_EQ(told, std::vector<std::string>{"Cannot create " + inTheWay.string()});
+    EXPECT_TRUE(std::filesystem::is_regular_file(inTheWay));
+    EXPECT_EQ(test::ReadAll(inTheWay), "kept");
+    w.setAsk([](std::string_view, std::string_view, unsigned) { return kIdOk; });
+    EXPECT_TRUE(w.close()) << "the user can still quit";
+  }
 }
 
 TEST_F(CreatedWindowTest, ATypeIniValueThatDoesNotFitIsToldWhenTheModelIsChosenAndTheChoiceIsMade) {

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <thread>
 
 #include "calibration/ui/oor_forms.h"
 #include "calibration/ui/pressure_definition_form.h"
@@ -702,6 +704,30 @@ TEST_F(MainWindowOnlineTest, AnExitWhoseFileCannotBeWrittenStillGivesTheCompassI
   window->RefreshMenus();
   EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
   EXPECT_FALSE(link.Form2.gShowComErrors.load());
+}
+
+// The measurement is over for the user before the recorder is sent back to its normal mode: the
+// line errors of those last commands are no longer reported, and the Recorder menu is back.
+TEST_F(MainWindowOnlineTest, TheCommandsBackToNormalModeGoOutOnceLineErrorsAreNoLongerReported) {
+  Connect(TarvikCompassNr, [](sim::SimModel& m) { m.firmware = 10; });
+  window->action(MenuId::RecorderCompassHorizontal)->trigger();
+  TOnlineRecorderFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr) << (asked.empty() ? std::string() : asked.back());
+  frame->Timer1Timer();
+  ASSERT_TRUE(link.Form2.gShowComErrors.load()) << "reported while measuring";
+  recorder->hold.BeforeAnswerTo(35);  // the compass's normal mode
+  std::optional<bool> reportedAtNormalMode;
+  std::thread recorderSide([&] {
+    if (recorder->hold.WaitHolding()) reportedAtNormalMode = link.Form2.gShowComErrors.load();
+    recorder->hold.Release();
+  });
+  frame->findChild<QPushButton*>("Clbut")->click();  // Exit
+  recorderSide.join();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(reportedAtNormalMode.has_value()) << "the recorder was sent its normal mode";
+  EXPECT_FALSE(*reportedAtNormalMode);
+  window->RefreshMenus();
+  EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
 }
 
 TEST_F(MainWindowOnlineTest, ARecorderThatCannotBePreparedGivesTheMenuBack) {

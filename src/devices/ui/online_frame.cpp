@@ -191,6 +191,9 @@ void TOnlKrest2Frame::TearDown() {
   } catch (...) {
     notWritten = std::current_exception();
   }
+  // Line errors of the recorder's way back to normal operation are not reported: the
+  // measurement is over for the user before the commands go out.
+  TellEnded();
   // The recorder goes back to normal operation also when its files could not be written.
   RestoreRecorderAfterOnline(Link(), Recorder());
   if (notWritten) std::rethrow_exception(notWritten);
@@ -218,6 +221,12 @@ void TOnlKrest2Frame::Finish(bool writeFiles) {
       if (context_.showError) context_.showError(e.what());
     }
   }
+  TellEnded();
+}
+
+void TOnlKrest2Frame::TellEnded() {
+  if (toldEnded_) return;
+  toldEnded_ = true;
   if (context_.ended) context_.ended();
 }
 

@@ -49,7 +49,7 @@ struct OnlineFrameContext {
   std::function<TDateTime()> now;
   std::function<void(QWidget* chart)> showChart;           // places the chart window
   std::function<void(const std::string& text)> showError;  // the communication-error box
-  std::function<void()> ended;                             // the measurement is over
+  std::function<void()> ended;  // the measurement is over: before the recorder's commands back to normal
 };
 
 class TOnlKrest2Frame : public QFrame {
@@ -114,6 +114,8 @@ class TOnlKrest2Frame : public QFrame {
   void BuildControls();
   void ShowInterval(const OnlineIntervalView& view);
   void Finish(bool writeFiles);
+  // Tells the starting window, once, that the measurement is over.
+  void TellEnded();
 
   OnlineFrameContext context_;
   OnlineFiles files_;
@@ -123,6 +125,7 @@ class TOnlKrest2Frame : public QFrame {
   FormatSettings streamFormats_;
   bool ended_ = false;
   bool started_ = false;
+  bool toldEnded_ = false;
 
   QGroupBox* GroupBox1 = nullptr;
   QPushButton* Clbut = nullptr;

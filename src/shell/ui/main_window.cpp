@@ -334,7 +334,9 @@ void MainWindow::FormCreate(platform::SettingsStore& registry, const std::filesy
   if (!online_) online_ = new OnlineServices(*this, registry, dir);
   if (gApplicationType != atPellam) showMaximized();
   for (int panel : {kPanelMessage, kPanelSequence, kPanelPort}) SetPanelText(panel, {});
-  form_->FormCreate(arguments);
+  // A working folder that cannot be made is told, as a menu item's failure is; the window stays
+  // with the start-up steps done so far, so the user can still choose another model or quit.
+  RunGuarded(*this, [this, &arguments] { form_->FormCreate(arguments); });
   UpdateStatusBarConnectionInfo(false);
   SetPanelText(kPanelBattery, {});
   online_->StartupDownloads();

@@ -301,10 +301,13 @@ void MainWindow::ActivateComPort() {
     std::string& port = form_->typeIni.communication.gComPortNr;
     // A port number the machine lacks falls back to the first port, as the
     // program always did; a typed device path is the user's and stays.
-    if (link.gComError == ceDeviceError && IsPortNumber(port))
+    if (link.gComError == ceDeviceError && IsPortNumber(port)) {
       port = "1";
-    else
+      // The next opening of the port goes to the first port, not to the one that is gone.
+      if (MainFormLink* linkPort = form_->Link()) linkPort->ApplyCommunication(form_->typeIni.communication);
+    } else {
       TComHost::ComErrorInfo(link.gComError, link.gPortErrorText);
+    }
     SetPanelText(kPanelPort, QStringLiteral("-Off-"));
   }
   UpdateStatusBarConnectionInfo(false);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/file_listing.h"
 #include "core/global_variables.h"
 #include "core/startup.h"
 #include "data/file_kinds.h"
@@ -92,8 +93,9 @@ void MainWindow::ImportDataFile(const std::string& file) {
 }
 
 void MainWindow::ShowImportedFile(const std::string& file) {
-  const std::string report = FileWithExtension(file, ".CIT");
-  if (fs::exists(report)) LoadTableText(report, false);
+  // The report may come from a system that ignores case, with its extension in another case.
+  const std::string report = ExistingWithExtension(file, ".CIT");
+  if (!report.empty()) LoadTableText(report, false);
   ViewDataLegacy(file, ExtToTrendTypeNr(UpperExtension(file)));
 }
 
