@@ -63,18 +63,19 @@ TDadReader::Got TDadReader::ReadValue(uint16_t& word, uint16_t substitute) {
   int64_t value = 0;
   const RawLineSource::Line line = ahead_ != nullptr ? ahead_->Next(value) : source_.Next(value);
   if (line == RawLineSource::Line::End) return Got::End;
+  ++fileLine_;
   if (line == RawLineSource::Line::Value && value >= 0 && value <= 0xFFFF) {
     word = lastValue = static_cast<uint16_t>(value);
     return Got::Value;
   }
   word = lastValue = substitute;
-  if (report.corruptValues++ == 0) report.firstCorruptLine = gDadLineNr;
+  if (report.corruptValues++ == 0) report.firstCorruptLine = fileLine_;
   gRecordCorrupt = true;
   return Got::Substituted;
 }
 
 bool TDadReader::Truncated() {
-  if (report.truncatedRecords++ == 0) report.firstTruncatedLine = gDadLineNr;
+  if (report.truncatedRecords++ == 0) report.firstTruncatedLine = fileLine_;
   return false;
 }
 
@@ -109,6 +110,7 @@ bool TDadReader::TakeWords(int first, bool skipMarkers) {
   uint16_t* words = gRecordWords.data() + first;
   if (!ahead_->TakeWords<N>(words)) return false;
   gDadLineNr += static_cast<int>(N);
+  fileLine_ += static_cast<int64_t>(N);
   lastValue = words[N - 1];
   return true;
 }
@@ -136,7 +138,7 @@ int TDadReader::ReadDadBytes(std::span<uint8_t> buffer, bool continued) {
     const Got got = ReadValue(w, kByteSubstitute);
     if (got == Got::End) break;
     if (w > 255) {
-      if (report.corruptValues++ == 0) report.firstCorruptLine = gDadLineNr;
+      if (report.corruptValues++ == 0) report.firstCorruptLine = fileLine_;
       gRecordCorrupt = true;
       w = kByteSubstitute;
     }
@@ -182,7 +184,7 @@ bool TDadReader::RecordHoldsBytes(int first, int last) {
   for (int i = first; i <= last; ++i) {
     if (gRecordWords[static_cast<size_t>(i)] <= 255) continue;
     // The record has been read whole: its value i stands last - i lines before the last one.
-    if (report.nonByteValues++ == 0) report.firstNonByteLine = gDadLineNr - (last - i);
+    if (report.nonByteValues++ == 0) report.firstNonByteLine = fileLine_ - (last - i);
     bytes = false;
   }
   if (!bytes) gRecordCorrupt = gRecordNonByte = true;

@@ -129,12 +129,16 @@ class LongMemoryTest : public test::ConversionFolderTest {
   // (named by the count), the job set up by `configure`; `check` looks at each conversion. The
   // data files and the raw echo of the two are the same byte for byte.
   void ConvertBothWays(const std::vector<Record>& records, const Configure& configure, const Check& check) {
+    ConvertBothWays([&](const fs::path& dad) { WriteDad(dad, records); }, configure, check);
+  }
+  void ConvertBothWays(const std::function<void(const fs::path&)>& writeDad, const Configure& configure,
+                       const Check& check) {
     std::vector<std::string> first;
     for (const unsigned processors : {1u, 8u}) {
       SCOPED_TRACE(std::to_string(processors) + " processors");
       const fs::path folder = dir / std::to_string(processors);
       fs::create_directories(folder);
-      WriteDad(folder / "M123.DAD", records);
+      writeDad(folder / "M123.DAD");
       ConversionJob job = test::Model2Job(folder, env);
       job.processors = processors;
       configure(job);
@@ -144,10 +148,28 @@ class LongMemoryTest : public test::ConversionFolderTest {
       std::vector<std::string> outputs;
       for (const char* ext : {".DAT", ".DAB", ".BPD", ".DAC"})
         outputs.push_back(ReadText(folder / ("M123" + std::string(ext))));
+      // What the raw data file held wrong is told alike.
+      for (const std::string& line : r.rawRead.Lines()) outputs.push_back(line);
+      outputs.push_back(std::to_string(r.rawRead.records) + " records, " + std::to_string(r.rawRead.validRecords) +
+                        " whole");
       if (first.empty())
         first = outputs;
       else
-        EXPECT_EQ(outputs, first);
+        ExpectSame(outputs, first);
+    }
+  }
+
+  // Told by where they part: a whole file in a failure message would swamp the log.
+  static void ExpectSame(const std::vector<std::string>& outputs, const std::vector<std::string>& first) {
+    ASSERT_EQ(outputs.size(), first.size());
+    for (size_t i = 0; i < outputs.size(); ++i) {
+      const std::string& a = outputs[i];
+      const std::string& b = first[i];
+      if (a == b) continue;
+      const auto at = static_cast<size_t>(
+          std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin());
+      ADD_FAILURE() << "output " << i << " (" << a.size() << " against " << b.size() << " bytes) parts at byte " << at
+                    << ": \"" << a.substr(at, 60) << "\" against \"" << b.substr(at, 60) << "\"";
     }
   }
 };
@@ -247,6 +269,91 @@ TEST_F(LongMemoryTest, TheTemperatureCorrectedPressureIsTheSameEitherWay) {
         for (const std::vector<std::string>& row : Rows(folder / "M123.BPD"))
           if (row.size() == 4 && row[3] != "0") ++moved;
         EXPECT_GT(moved, 10000);
+      });
+}
+
+// A reconversion of the first measurements of a long memory ends there: its raw echo too (the
+// same byte for byte as on one processor), though the records may be read ahead of the formulas.
+TEST_F(LongMemoryTest, APartReconvertedEndsItsRawEchoWithItsLastMeasurement) {
+  for (const int last : {1, 2048, 5001}) {
+    SCOPED_TRACE("to measurement " + std::to_string(last));
+    ConvertBothWays(
+        Records(12000),
+        [&](ConversionJob& job) {
+          job.isReconvert = true;
+          job.range.isReconversion = true;
+          job.clock.isReconversion = true;
+          job.range.gReconAllMeas = job.clock.gReconAllMeas = false;
+          job.range.gConvertFromNr = job.clock.gConvertFromNr = 1;
+          job.range.gConvertToNr = job.clock.gConvertToNr = last;
+        },
+        [&](const fs::path& folder, const ConversionResult& r) {
+          EXPECT_EQ(Rows(folder / "M123.DAB").size(), static_cast<size_t>(last));
+          EXPECT_EQ(r.rawRead.records, last);
+        });
+  }
+}
+
+// Values that are no number, and a record the file ends inside, are told alike however the
+// records are read, at their lines of the file (past the first memory block too).
+TEST_F(LongMemoryTest, ADamagedRawFileIsToldAlikeEitherWay) {
+  const std::vector<Record> records = Records(15000);
+  ConvertBothWays(
+      [&](const fs::path& dad) {
+        WriteDad(dad, records);
+        std::string text = ReadText(dad);
+        size_t at = 0;
+        for (int line = 1; line < 40000; ++line) at = text.find("\r\n", at) + 2;
+        text.replace(at, text.find("\r\n", at) - at, "x");  // line 40000, in the second memory block
+        text += "12\r\n";                                   // one value of a record that never ends
+        std::ofstream(dad, std::ios::binary) << text;
+      },
+      [](ConversionJob& job) { (void)job; },
+      [&](const fs::path&, const ConversionResult& r) {
+        const std::vector<std::string> lines = r.rawRead.Lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "Raw data: 1 value(s) not a number, replaced (first in line 40000)");
+        // The file's last line.
+        EXPECT_EQ(lines[1], "Raw data: 1 incomplete record(s) not converted (first ending in line 45001)");
+        EXPECT_EQ(r.rawRead.validRecords, r.rawRead.records - 1);
+      });
+}
+
+// The USB line's decoder reads its own records, two bytes each. Read ahead of the decoding, a
+// record with a value that is no number is converted with the substitute, one with a value
+// above 255 makes no row yet keeps its place in time, and the piece of a record the file ends
+// inside is echoed: the same as on one processor.
+TEST_F(LongMemoryTest, AUsbMemoryReadAheadKeepsEveryRecordInItsPlace) {
+  ConvertBothWays(
+      [](const fs::path& dad) {
+        std::ofstream out(dad, std::ios::binary);
+        for (int i = 1; i <= 20000; ++i) {
+          const int count = 1000 + i * 37 % 50000;
+          const std::string low = i == 7501 ? "x" : i == 15001 ? "300" : std::to_string(count & 255);
+          out << low << "\r\n" << (count >> 8) << "\r\n";
+        }
+        out << "7\r\n";  // one byte of a record that never ends
+      },
+      [](ConversionJob& job) {
+        job.recorder.typeNr = 42;  // Tarvik Zell USB: T = -5 + 0.001 count
+        job.recorder.mid.assign(gTypeTable[42].MaxInd, 0);
+        test::PutExtended(job.recorder.mid, 140, {-5.0L, 0.001L, 0, 0, 0, 0});
+        job.recorder.rid = job.recorder.mid;
+        job.oor.gOorUvTemp = {-5, 65};
+        job.gConvOption = true;
+      },
+      [](const fs::path& folder, const ConversionResult& r) {
+        const std::vector<std::string> lines = r.rawRead.Lines();
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "Raw data: 1 value(s) not a number, replaced (first in line 15001)");
+        EXPECT_EQ(lines[1], "Raw data: 1 incomplete record(s) not converted (first ending in line 40001)");
+        EXPECT_EQ(lines[2], "Raw data: 1 value(s) above 255, their record(s) not converted (first in line 30001)");
+        const std::vector<std::vector<std::string>> dab = Rows(folder / "M123.DAB");
+        ASSERT_EQ(dab.size(), 19999u);
+        EXPECT_EQ(dab[7500][0], "7501");
+        EXPECT_EQ(dab[14999][0], "15000");
+        EXPECT_EQ(dab[15000][0], "15002");
+        EXPECT_EQ(dab.back()[0], "20000");
       });
 }
 
