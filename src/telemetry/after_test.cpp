@@ -32,14 +32,14 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
   return lines;
 }
 
-std::vector<std::string> SplitTabs(const std::string& line) {
+std::vector<std::string> SplitFields(const std::string& line, char separator) {
   std::vector<std::string> fields;
   std::size_t start = 0;
   for (;;) {
-    const std::size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return fields;
-    start = tab + 1;
+    const std::size_t end = line.find(separator, start);
+    fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return fields;
+    start = end + 1;
   }
 }
 
@@ -143,7 +143,7 @@ std::optional<double> ValueAtReferenceTime(std::span<const std::string> rows, in
   std::optional<double> value;
   for (const std::string& row : rows) {
     if (row.empty()) continue;  // the file's last line end
-    const std::vector<std::string> fields = SplitTabs(row);
+    const std::vector<std::string> fields = SplitFields(row, data.fieldSeparator);
     if (fields.size() <= std::max(valueField, timeFields))
       throw std::runtime_error("The data line \"" + row + "\" has too few fields");
     const std::string stamp = data.dateAndTimeApart ? fields[1] + " " + fields[2] : fields[1];

@@ -48,11 +48,12 @@ const AfterTestMember& SatelliteTagAfterTestMember();
 const AfterTestMember& TransmitterAfterTestMember();
 
 // How the program writes its data files, which the after-test reads back: the formats of
-// dates, times and numbers, and whether date and time stand in fields of their own (the
-// channels then follow one field later).
+// dates, times and numbers, whether date and time stand in fields of their own (the
+// channels then follow one field later), and the character between the fields.
 struct DataFileReading {
   FormatSettings formats;
   bool dateAndTimeApart = false;
+  char fieldSeparator = '\t';
 };
 
 // The reference record and the ticked channels, in the member's channel order.

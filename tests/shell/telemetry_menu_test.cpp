@@ -762,6 +762,23 @@ TEST_F(AfterTestMenuTest, TheTiltAfterTestFollowsTheDataFileFormatTheUserChose) 
   EXPECT_TRUE(report.ends_with("TT2          23         500        0.6        0.25       0.5        0\r\n")) << report;
 }
 
+// Data files written after the user chose blanks between the fields in Settings > Data File
+// Format have their fields split at the blank, so the transmitter's rows are found.
+TEST_F(AfterTestMenuTest, TheTransmitterAfterTestReadsDataFilesOfBlankSeparatedFields) {
+  window->mainForm()->SelectRecorderType(KrestTxNr, false);
+  test::WhenShown<TDatDefForm>([](TDatDefForm& form) {
+    form.dmyRbtn->click();
+    form.Drbtn->click();
+    form.FSpaceRbtn->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsDataFileFormat)->trigger();
+  WriteDataRows("TX3.DAT", {"1 14.12.2026 11:15:00 24.8 13", "2 14.12.2026 11:27:00 24 13.5"});
+  // 24.8 against 24.777 is 23 m°C; 13.5 bar against 13 is 500 mbar, 0.56 % of 90 bar.
+  const std::string report = RunAfterTestOn("D3", "formKrestTxAfterTest", {{"editRefTemp", "24.777"}});
+  EXPECT_TRUE(report.ends_with("TX3          23         500         0.6        \r\n")) << report;
+}
+
 // The report is named by the Arc ID: one that names a file in another folder is refused
 // before the dialog, and nothing is written outside the data folder.
 TEST_F(AfterTestMenuTest, AnArcIdThatIsNoFileNameIsRefused) {

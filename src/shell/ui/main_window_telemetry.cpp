@@ -120,7 +120,7 @@ void MainWindow::RunAfterTest(std::optional<AfterTestKind> kind) {
   {
     const DatFileFormat& dat = settings_.datFormat;
     AfterTestDialog dialog(*kind, folder, arcId, FormatSettings::FromUserLocale(),
-                           {dat.gDatFormatSettings, dat.gDatDateTimeTogether == 1}, this);
+                           {dat.gDatFormatSettings, dat.gDatDateTimeTogether == 1, dat.gDatFieldSeparator}, this);
     dialog.exec();
     if (dialog.RunStarted()) afterTestFolder_ = folder;
   }
