@@ -170,7 +170,12 @@ std::vector<std::filesystem::path> GetFiles(const std::filesystem::path& folder,
   std::vector<std::filesystem::path> files;
   std::string wanted = "." + std::string(extension);
   std::transform(wanted.begin(), wanted.end(), wanted.begin(), [](unsigned char c) { return std::toupper(c); });
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+  // A data folder not made yet holds no data files.
+  std::error_code ec;
+  std::filesystem::directory_iterator listing(folder, ec);
+  if (ec && !std::filesystem::exists(folder)) return files;
+  if (ec) throw std::runtime_error("Cannot read the folder " + folder.string());
+  for (const auto& entry : listing) {
     if (!entry.is_regular_file()) continue;
     std::string ext = entry.path().extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });

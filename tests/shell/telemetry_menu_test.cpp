@@ -779,6 +779,33 @@ TEST_F(AfterTestMenuTest, TheTransmitterAfterTestReadsDataFilesOfBlankSeparatedF
   EXPECT_TRUE(report.ends_with("TX3          23         500         0.6        \r\n")) << report;
 }
 
+// Production > After test over a data folder that does not exist yet finds no data files: no
+// report, and the dialog closes; the one message left says that its values cannot be kept there.
+TEST_F(AfterTestMenuTest, AnAfterTestOverAMissingDataFolderFindsNoFiles) {
+  window->mainForm()->SelectRecorderType(KrestTxNr, false);
+  std::error_code ec;
+  fs::remove_all(Folder(), ec);
+  ASSERT_FALSE(fs::exists(Folder()));
+  bool closed = false;
+  ModalScript dialogs;
+  AnswerArcId(dialogs, "M1");
+  dialogs.Then(QStringLiteral("formKrestTxAfterTest"), [&closed](QDialog& d) {
+    static_cast<AfterTestDialog&>(d).Edit(QStringLiteral("editRefTemp"))->setText(QStringLiteral("24.777"));
+    static_cast<AfterTestDialog&>(d).Ok();
+    closed = !d.isVisible();
+    if (!closed) d.reject();
+  });
+  dialogs.Start();
+  Trigger(MenuId::ProductionKrestTxAfterTest);
+  EXPECT_TRUE(dialogs.Done());
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(fs::exists(Folder() / "M1.SPT"));
+  std::vector<std::string> texts;
+  for (const auto& box : boxes->Presented()) texts.push_back(box.text);
+  EXPECT_EQ(texts, std::vector<std::string>{"Cannot create file \"" + (Folder() / "lastTest.ini").string() +
+                                            "\". No such file or directory"});
+}
+
 // The report is named by the Arc ID: one that names a file in another folder is refused
 // before the dialog, and nothing is written outside the data folder.
 TEST_F(AfterTestMenuTest, AnArcIdThatIsNoFileNameIsRefused) {
