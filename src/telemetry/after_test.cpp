@@ -173,7 +173,8 @@ std::vector<std::filesystem::path> GetFiles(const std::filesystem::path& folder,
   // A data folder not made yet holds no data files.
   std::error_code ec;
   std::filesystem::directory_iterator listing(folder, ec);
-  if (ec && !std::filesystem::exists(folder)) return files;
+  std::error_code unknown;
+  if (ec && !std::filesystem::exists(folder, unknown) && !unknown) return files;
   if (ec) throw std::runtime_error("Cannot read the folder " + folder.string());
   for (const auto& entry : listing) {
     if (!entry.is_regular_file()) continue;
