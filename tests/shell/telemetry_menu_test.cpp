@@ -529,7 +529,8 @@ TEST_F(TelemetryFrameTest, EveryPacketTheReceiverTakesReachesTheCompareProgram) 
 }
 
 // An after-test walks its data folder, and the transmitter's test file follows it there (as its
-// report does); until one has run, and after a cancelled one, the file stays in the data root.
+// report does); until one has run, after a cancelled one and after one over a data folder that
+// is not there (someone removed it), the file stays in the data root.
 TEST_F(TelemetryFrameTest, TheTestFileFollowsTheFolderAnAfterTestRanIn) {
   ConnectUnit(KrestTxNr);
   const fs::path dataFolder = window->mainForm()->UserDataPath;
@@ -538,13 +539,19 @@ TEST_F(TelemetryFrameTest, TheTestFileFollowsTheFolderAnAfterTestRanIn) {
   const bool production = ProgramSession().gProductionMode;
   ProgramSession().gProductionMode = true;
   struct Case {
-    bool runAfterTest;
+    bool runAfterTest, folderRemoved;
     int rootLines, dataFolderLines;  // test.TXD afterwards: header and one line per poll
   };
-  const Case cases[] = {{false, 2, 0}, {true, 2, 2}};
+  const Case cases[] = {{false, false, 2, 0}, {true, true, 3, 0}, {true, false, 3, 2}};
   int poll = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.runAfterTest ? "after-test run" : "after-test cancelled");
+    SCOPED_TRACE(c.runAfterTest ? (c.folderRemoved ? "after-test over a removed folder" : "after-test run")
+                                : "after-test cancelled");
+    std::error_code ec;
+    if (c.folderRemoved)
+      fs::remove_all(dataFolder, ec);
+    else
+      fs::create_directories(dataFolder, ec);
     ModalScript dialogs;
     AnswerArcId(dialogs, "F1");
     dialogs.Then(QStringLiteral("formKrestTxAfterTest"), [&](QDialog& d) {
