@@ -32,14 +32,14 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
   return lines;
 }
 
-std::vector<std::string> SplitTabs(const std::string& line) {
+std::vector<std::string> SplitFields(const std::string& line, char separator) {
   std::vector<std::string> fields;
   std::size_t start = 0;
   for (;;) {
-    const std::size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return fields;
-    start = tab + 1;
+    const std::size_t end = line.find(separator, start);
+    fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return fields;
+    start = end + 1;
   }
 }
 
@@ -143,7 +143,7 @@ std::optional<double> ValueAtReferenceTime(std::span<const std::string> rows, in
   std::optional<double> value;
   for (const std::string& row : rows) {
     if (row.empty()) continue;  // the file's last line end
-    const std::vector<std::string> fields = SplitTabs(row);
+    const std::vector<std::string> fields = SplitFields(row, data.fieldSeparator);
     if (fields.size() <= std::max(valueField, timeFields))
       throw std::runtime_error("The data line \"" + row + "\" has too few fields");
     const std::string stamp = data.dateAndTimeApart ? fields[1] + " " + fields[2] : fields[1];
@@ -170,7 +170,13 @@ std::vector<std::filesystem::path> GetFiles(const std::filesystem::path& folder,
   std::vector<std::filesystem::path> files;
   std::string wanted = "." + std::string(extension);
   std::transform(wanted.begin(), wanted.end(), wanted.begin(), [](unsigned char c) { return std::toupper(c); });
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+  // A data folder not made yet holds no data files.
+  std::error_code ec;
+  std::filesystem::directory_iterator listing(folder, ec);
+  std::error_code unknown;
+  if (ec && !std::filesystem::exists(folder, unknown) && !unknown) return files;
+  if (ec) throw std::runtime_error("Cannot read the folder " + folder.string());
+  for (const auto& entry : listing) {
     if (!entry.is_regular_file()) continue;
     std::string ext = entry.path().extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });

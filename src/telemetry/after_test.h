@@ -48,11 +48,12 @@ const AfterTestMember& SatelliteTagAfterTestMember();
 const AfterTestMember& TransmitterAfterTestMember();
 
 // How the program writes its data files, which the after-test reads back: the formats of
-// dates, times and numbers, and whether date and time stand in fields of their own (the
-// channels then follow one field later).
+// dates, times and numbers, whether date and time stand in fields of their own (the
+// channels then follow one field later), and the character between the fields.
 struct DataFileReading {
   FormatSettings formats;
   bool dateAndTimeApart = false;
+  char fieldSeparator = '\t';
 };
 
 // The reference record and the ticked channels, in the member's channel order.
@@ -71,7 +72,8 @@ std::optional<double> ValueAtReferenceTime(std::span<const std::string> rows, in
                                            const DataFileReading& data);
 // `value` followed by blanks up to `width` characters; a longer value whole.
 std::string GetPadding(std::string_view value, int width);
-// The data files of the folder ("*.DAT", any case of the extension), sorted by name.
+// The data files of the folder ("*.DAT", any case of the extension), sorted by name; none
+// when the folder is not there.
 std::vector<std::filesystem::path> GetFiles(const std::filesystem::path& folder, std::string_view extension);
 
 // The cell of a channel's deviation; `measured` empty when no row matched.

@@ -529,7 +529,8 @@ TEST_F(TelemetryFrameTest, EveryPacketTheReceiverTakesReachesTheCompareProgram) 
 }
 
 // An after-test walks its data folder, and the transmitter's test file follows it there (as its
-// report does); until one has run, and after a cancelled one, the file stays in the data root.
+// report does); until one has run, after a cancelled one and after one over a data folder that
+// is not there (someone removed it), the file stays in the data root.
 TEST_F(TelemetryFrameTest, TheTestFileFollowsTheFolderAnAfterTestRanIn) {
   ConnectUnit(KrestTxNr);
   const fs::path dataFolder = window->mainForm()->UserDataPath;
@@ -538,13 +539,19 @@ TEST_F(TelemetryFrameTest, TheTestFileFollowsTheFolderAnAfterTestRanIn) {
   const bool production = ProgramSession().gProductionMode;
   ProgramSession().gProductionMode = true;
   struct Case {
-    bool runAfterTest;
+    bool runAfterTest, folderRemoved;
     int rootLines, dataFolderLines;  // test.TXD afterwards: header and one line per poll
   };
-  const Case cases[] = {{false, 2, 0}, {true, 2, 2}};
+  const Case cases[] = {{false, false, 2, 0}, {true, true, 3, 0}, {true, false, 3, 2}};
   int poll = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.runAfterTest ? "after-test run" : "after-test cancelled");
+    SCOPED_TRACE(c.runAfterTest ? (c.folderRemoved ? "after-test over a removed folder" : "after-test run")
+                                : "after-test cancelled");
+    std::error_code ec;
+    if (c.folderRemoved)
+      fs::remove_all(dataFolder, ec);
+    else
+      fs::create_directories(dataFolder, ec);
     ModalScript dialogs;
     AnswerArcId(dialogs, "F1");
     dialogs.Then(QStringLiteral("formKrestTxAfterTest"), [&](QDialog& d) {
@@ -760,6 +767,50 @@ TEST_F(AfterTestMenuTest, TheTiltAfterTestFollowsTheDataFileFormatTheUserChose) 
   // As worked out for the table above.
   const std::string report = RunAfterTestOn("D2", "TiltAfterTest", {{"editRefTemp", "24.777"}});
   EXPECT_TRUE(report.ends_with("TT2          23         500        0.6        0.25       0.5        0\r\n")) << report;
+}
+
+// Data files written after the user chose blanks between the fields in Settings > Data File
+// Format have their fields split at the blank, so the transmitter's rows are found.
+TEST_F(AfterTestMenuTest, TheTransmitterAfterTestReadsDataFilesOfBlankSeparatedFields) {
+  window->mainForm()->SelectRecorderType(KrestTxNr, false);
+  test::WhenShown<TDatDefForm>([](TDatDefForm& form) {
+    form.dmyRbtn->click();
+    form.Drbtn->click();
+    form.FSpaceRbtn->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsDataFileFormat)->trigger();
+  WriteDataRows("TX3.DAT", {"1 14.12.2026 11:15:00 24.8 13", "2 14.12.2026 11:27:00 24 13.5"});
+  // 24.8 against 24.777 is 23 m°C; 13.5 bar against 13 is 500 mbar, 0.56 % of 90 bar.
+  const std::string report = RunAfterTestOn("D3", "formKrestTxAfterTest", {{"editRefTemp", "24.777"}});
+  EXPECT_TRUE(report.ends_with("TX3          23         500         0.6        \r\n")) << report;
+}
+
+// Production > After test over a data folder that does not exist yet finds no data files: no
+// report, and the dialog closes; the one message left says that its values cannot be kept there.
+TEST_F(AfterTestMenuTest, AnAfterTestOverAMissingDataFolderFindsNoFiles) {
+  window->mainForm()->SelectRecorderType(KrestTxNr, false);
+  std::error_code ec;
+  fs::remove_all(Folder(), ec);
+  ASSERT_FALSE(fs::exists(Folder()));
+  bool closed = false;
+  ModalScript dialogs;
+  AnswerArcId(dialogs, "M1");
+  dialogs.Then(QStringLiteral("formKrestTxAfterTest"), [&closed](QDialog& d) {
+    static_cast<AfterTestDialog&>(d).Edit(QStringLiteral("editRefTemp"))->setText(QStringLiteral("24.777"));
+    static_cast<AfterTestDialog&>(d).Ok();
+    closed = !d.isVisible();
+    if (!closed) d.reject();
+  });
+  dialogs.Start();
+  Trigger(MenuId::ProductionKrestTxAfterTest);
+  EXPECT_TRUE(dialogs.Done());
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(fs::exists(Folder() / "M1.SPT"));
+  std::vector<std::string> texts;
+  for (const auto& box : boxes->Presented()) texts.push_back(box.text);
+  EXPECT_EQ(texts, std::vector<std::string>{"Cannot create file \"" + (Folder() / "lastTest.ini").string() +
+                                            "\". No such file or directory"});
 }
 
 // The report is named by the Arc ID: one that names a file in another folder is refused

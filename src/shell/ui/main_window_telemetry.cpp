@@ -120,9 +120,11 @@ void MainWindow::RunAfterTest(std::optional<AfterTestKind> kind) {
   {
     const DatFileFormat& dat = settings_.datFormat;
     AfterTestDialog dialog(*kind, folder, arcId, FormatSettings::FromUserLocale(),
-                           {dat.gDatFormatSettings, dat.gDatDateTimeTogether == 1}, this);
+                           {dat.gDatFormatSettings, dat.gDatDateTimeTogether == 1, dat.gDatFieldSeparator}, this);
     dialog.exec();
-    if (dialog.RunStarted()) afterTestFolder_ = folder;
+    // The test files follow the run only into a folder that is there.
+    std::error_code ec;
+    if (dialog.RunStarted() && std::filesystem::is_directory(folder, ec)) afterTestFolder_ = folder;
   }
   const std::filesystem::path report = AfterTestReportPath(folder, arcId);
   std::error_code ec;
