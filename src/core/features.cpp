@@ -1,6 +1,7 @@
 #include "core/dialog_model_rows.h"
 #include "core/features.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/calibration_ranges.h"
@@ -160,7 +161,8 @@ uint16_t TFeatureLogicLevel::MetersToBin(int value, const RecorderSession& sessi
   const int64_t bin =
       Trunc(static_cast<long double>(value) * 1000 / session.gMsFactor + 0.5L) + session.gPressRangeBins.Bin1;
   if (bin < 0) return 0;
-  return static_cast<uint16_t>(bin);
+  // A depth beyond what the registers hold is the deepest limit they hold, never a shallow one.
+  return static_cast<uint16_t>(std::min<int64_t>(bin, 0xFFFF));
 }
 
 void TFeatureLogicLevel::SetWorking(uint16_t value, RegisterImage& image) {

@@ -237,6 +237,7 @@ class TMainForm {
     std::vector<std::string> recentMeasurements;
     RegisterImage rid, mid;
     TLoggerType model{};
+    int32_t serial = 0;  // an INI's name sets it before the open can fail
     bool recorderNotSelected = true;
   };
   SavedRecorder saved_;

@@ -75,12 +75,14 @@ void TMainForm::Settings2Last() {
   saved_.rid = session_.gRidImage;
   saved_.mid = session_.gMidImage;
   saved_.model = logger.TypeNr();
+  saved_.serial = logger.SerialNumber();
   saved_.recorderNotSelected = logger.RecorderNotSelected;
 }
 
 void TMainForm::Last2Settings() {
   TCurrentLogger& logger = CurrentLogger();
-  if (logger.TypeNr() != saved_.model) SelectRecorderType(saved_.model, false);
+  const bool modelSwitched = logger.TypeNr() != saved_.model;
+  if (modelSwitched) SelectRecorderType(saved_.model, false);
   LastRecorderName = saved_.lastRecorderName;
   logger.RecorderName = saved_.recorderName;
   RecorderFileName = saved_.recorderFileName;
@@ -98,6 +100,13 @@ void TMainForm::Last2Settings() {
   recorderIni.RecentMeasurements = saved_.recentMeasurements;
   session_.gRidImage = saved_.rid;
   session_.gMidImage = saved_.mid;
+  // Switching back gave the model's defaults; the recorder open before has its own
+  // firmware, variant and firmware flags, which its image tells again.
+  if (modelSwitched && !saved_.recorderNotSelected) {
+    ApplyRidImage(session_);
+    SetRawCountLimits();
+  }
+  logger.SetSerialNumber(saved_.serial);
   logger.RecorderNotSelected = saved_.recorderNotSelected;
   RefreshCaption();
 }

@@ -140,6 +140,26 @@ TEST_F(DefineRecordersTest, ALogicRecorderWithoutTheSwitchStoresANewDepthLimit) 
   EXPECT_EQ(image.at(60), 0x3A);
 }
 
+// A fine pressure scale does not reach 999 m in 16 bits: 999000 / 10 = 99900 + 100 = 100000
+// bins, past 0xFFFF. The limit stored is the deepest the registers hold, 0xFFFF, never the
+// 100000 - 65536 = 34464 bins (about 344 m) that dropping the high part would give.
+TEST_F(DefineRecordersTest, ADepthLimitBeyondTheRegistersIsStoredAsTheDeepestTheyHold) {
+  Select(QBXLogicNr, 20);
+  ProgramSession().gMsFactor = 10;
+  ProgramSession().gPressRangeBins.Bin1 = 100;
+  OnDialog<TDefNMSLForm>([&](TDefNMSLForm& form) {
+    TLogicConductivityFrame& f = *form.LogicConductivityFrame();
+    f.LogicUserRdo()->click();
+    f.LogicUserSpn()->setValue(999);
+    form.OKBtn2()->click();
+  });
+  Define(1);
+  ASSERT_EQ(gMeasurementDefinition.gLogicMValue, 999);
+  const RegisterImage image = Encoded();
+  EXPECT_EQ(image.at(59), 0xFF);
+  EXPECT_EQ(image.at(60), 0xFF);
+}
+
 TEST_F(DefineRecordersTest, TheDepthLimitIsKeptInTheConnectedRecordersIniFile) {
   const test::RecorderSetup r{.type = QBXLogicNr, .firmware = 20, .serial = 1234, .pssm = 2};
   StartRecorder(r, test::RidFor(r), test::RamFor(r));

@@ -372,6 +372,67 @@ TEST_F(RecentTest, AFailedOpenPutsBackTheEarlierRecorderImageAndModel) {
   EXPECT_EQ(asked[0], ": The selected file is not the right recorder type!\rPlease try again");
 }
 
+// File > Browse for another recorder's INI, refused after its name gave a serial number: the
+// recorder that stays current keeps its own number, which its data files and group entries carry.
+TEST_F(RecentTest, ARefusedIniOpenLeavesTheCurrentRecordersSerialNumber) {
+  const auto rid = WriteFreshImage("M1234.RID", 1);
+  ChooseFilesInTurn({rid.string()});
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  ASSERT_EQ(CurrentLogger().RecorderName, "M1234") << ::testing::PrintToString(asked);
+  ASSERT_EQ(CurrentLogger().SerialNumber(), 1234);
+
+  const auto gone = std::filesystem::path(gTypeDir) / "M5678.INI";
+  std::ofstream(gone) << "[Path]\nDataPath=" << (dir / "elsewhere").string() << "/\n";
+  const auto empty = std::filesystem::path(gTypeDir) / "M0077.INI";
+  std::ofstream(empty) << "[Measurments]\nLastUplSeqNr=9\n";
+  struct Case {
+    std::filesystem::path ini;
+    const char* refusal;
+  };
+  for (const Case& c : {Case{gone, ": Found the INI file but not the RID file!\rPlease try again"},
+                        Case{empty, "INI file error: Error occured while reading the INI file\rPlease try again"}}) {
+    ChooseFilesInTurn({c.ini.string()});
+    asked.clear();
+    window->action(MenuId::FileBrowseRecorder)->trigger();
+    ASSERT_EQ(asked.size(), 1u) << c.ini;
+    EXPECT_EQ(asked[0], c.refusal);
+    EXPECT_EQ(CurrentLogger().RecorderName, "M1234") << c.ini;
+    EXPECT_EQ(CurrentLogger().SerialNumber(), 1234) << c.ini;
+  }
+}
+
+// An open that switched to another model's letter and failed switches back; the recorder open
+// before is again the one its image describes: its firmware and its temperature-only variant,
+// which the caption names, not the defaults of a freshly chosen model.
+TEST_F(RecentTest, AFailedOpenWithAModelSwitchPutsBackTheEarlierRecordersVariantAndFirmware) {
+  const test::RecorderSetup r{.type = QBXVessaNr, .firmware = 17, .serial = 1234, .sequence = 1};
+  RegisterImage image = test::RidFor(r);
+  image[1] = 16;  // the temperature-only variant
+  image[2] = gTypeCodesNew[QBXVessaNr];
+  test::SealSettings(image, r);
+  const auto folder = dir / "recorders";
+  std::filesystem::create_directories(folder);
+  const auto rid = folder / "M1234.RID";
+  std::ofstream(rid, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.registers().data()), std::streamsize(image.registers().size()));
+  ChooseFilesInTurn({rid.string()});
+  window->action(MenuId::FileBrowseRecorder)->trigger();
+  ASSERT_EQ(CurrentLogger().RecorderName, "M1234") << ::testing::PrintToString(asked);
+  ASSERT_TRUE(window->windowTitle().contains(" - QBX Vessa-T - M1234 - ")) << window->windowTitle().toStdString();
+  ASSERT_EQ(CurrentLogger().RecVersion(), 17);
+
+  // What the folder conversion opens, with the model switch allowed.
+  const auto ulvo = WriteRid("C0042.RID", QBXUlvoNr, 0xEE);
+  asked.clear();
+  ASSERT_EQ(window->mainForm()->OpenRecorderFile(ulvo.string(), true, true, false), TMainForm::RecorderOpen::Failed);
+  ASSERT_EQ(CurrentLogger().TypeNr(), QBXVessaNr);
+  EXPECT_TRUE(window->windowTitle().contains(" - QBX Vessa-T - M1234 - ")) << window->windowTitle().toStdString();
+  EXPECT_EQ(CurrentLogger().RecVersion(), 17);
+  EXPECT_TRUE(CurrentLogger().SubTypeActive());
+  EXPECT_EQ(CurrentLogger().GetExtendedType(), lteVessa_T);
+  EXPECT_EQ(CurrentLogger().SerialNumber(), 1234);
+}
+
 TEST_F(RecentTest, ARecorderOpensFromItsIniWhenItsRidIsBesideTheData) {
   const auto rid = WriteRid("M1234.RID", QBXVessaNr, gTypeCodesNew[QBXVessaNr]);
   TMainForm& form = *window->mainForm();
