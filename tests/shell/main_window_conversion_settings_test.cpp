@@ -50,6 +50,7 @@
 #include "core/conversion_checks.h"
 #include "core/measurement_definition.h"
 #include "core/date_time.h"
+#include "core/program_reset.h"
 #include "core/recorder_rules.h"
 #include "core/register_image.h"
 #include "core/model_table.h"
@@ -587,6 +588,38 @@ TEST_F(ConversionSettingsTest, TiltDefinitionKeepsFractionsAndRefusesTurnedRange
   EXPECT_EQ(rec.gNLimits[0], 1400);
   EXPECT_EQ(window->settings().sensorOptions.gActivityWord, 80);
   EXPECT_FALSE(window->settings().sensorOptions.gSwapXZ) << "only type 16 swaps X and Z";
+}
+
+// Before any recorder gave its calibration, the calibration buttons of the tilt and pitch-and-roll
+// dialogs offer the program's initial ranges.
+TEST_F(ConversionSettingsTest, BeforeAConnectionTheCalibrationRangesAreTheInitialOnes) {
+  window.reset();
+  ResetProgramSession();
+  test::StartProgram();
+  CreateWindow(Asked::CaptionAndText);
+  ProgramSession().gProductionMode = true;  // new ranges are set in production
+  Select(QbxTiltNr);
+  std::array<int, 6> tilt{};
+  WhenShown<TTiltForm>([&tilt](TTiltForm& form) {
+    form.NewOr->setChecked(false);
+    form.RIDbtn->click();
+    for (std::size_t i = 0; i < 6; ++i) tilt[i] = form.rangeFields[i]->value();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::Edit3D)->trigger();
+  EXPECT_EQ(tilt, (std::array<int, 6>{1263, 2738, 1260, 2721, 1260, 2721}));
+
+  Select(QBXPRNr);
+  std::array<int, 4> pitchRoll{};
+  WhenShown<TD2DRForm>([&pitchRoll](TD2DRForm& form) {
+    form.NewOr->setChecked(false);
+    form.RIDbtn->click();
+    for (std::size_t i = 0; i < 4; ++i) pitchRoll[i] = form.rangeFields[i]->value();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::Edit2D)->trigger();
+  EXPECT_EQ(pitchRoll, (std::array<int, 4>{1263, 2738, 1260, 2721}));
+  ProgramSession().gProductionMode = false;
 }
 
 // New tilt ranges are a production tool: outside production mode the Tilt Definition hides
