@@ -56,8 +56,8 @@ struct TRidCalibration {
                                        RawLimits{1, 50, 50, 50, 4094, 4050, 4050, 4050},
                                        RawLimits{1, 50, 50, 50, 4094, 4050, 4050, 4050}};
   uint16_t gCalXMin = 1263, gCalXMax = 2738, gCalXMid = 2000, gCalXSpan = 1475;
-  uint16_t gCalYMin = 1263, gCalYMax = 2738, gCalYMid = 1990, gCalYSpan = 1475;
-  uint16_t gCalZMin = 1263, gCalZMax = 2738, gCalZMid = 2000, gCalZSpan = 1475;
+  uint16_t gCalYMin = 1260, gCalYMax = 2721, gCalYMid = 1990, gCalYSpan = 1475;
+  uint16_t gCalZMin = 1260, gCalZMax = 2721, gCalZMid = 2000, gCalZSpan = 1475;
   struct Magnetic {
     uint16_t Min = 16000, Max = 16768, Span = 768, Center = 16384;
   };

@@ -50,6 +50,7 @@
 #include "core/conversion_checks.h"
 #include "core/measurement_definition.h"
 #include "core/date_time.h"
+#include "core/program_reset.h"
 #include "core/recorder_rules.h"
 #include "core/register_image.h"
 #include "core/model_table.h"
@@ -92,11 +93,11 @@ class ConversionSettingsTest : public ::testing::Test, protected test::MainWindo
     window->RefreshMenus();
   }
   // The window again, in a program that knows every model (the other editions' ones too).
-  void UseAllModels() {
+  void UseAllModels(TApplicationType edition = atVelmora) {
     window.reset();
     RArrayOfLoggerType all;
     for (std::size_t t = 0; t < kLoggerTypeCount; ++t) all.push_back(TLoggerType(t));
-    StartApplication(all, atVelmora, ProgramSession(), ProgramSettings());
+    StartApplication(all, edition, ProgramSession(), ProgramSettings());
     CreateWindow(Asked::CaptionAndText);
   }
   std::shared_ptr<HeadlessMessageBox> boxes = std::make_shared<HeadlessMessageBox>();
@@ -589,6 +590,38 @@ TEST_F(ConversionSettingsTest, TiltDefinitionKeepsFractionsAndRefusesTurnedRange
   EXPECT_FALSE(window->settings().sensorOptions.gSwapXZ) << "only type 16 swaps X and Z";
 }
 
+// Before any recorder gave its calibration, the calibration buttons of the tilt and pitch-and-roll
+// dialogs offer the program's initial ranges.
+TEST_F(ConversionSettingsTest, BeforeAConnectionTheCalibrationRangesAreTheInitialOnes) {
+  window.reset();
+  ResetProgramSession();
+  test::StartProgram();
+  CreateWindow(Asked::CaptionAndText);
+  ProgramSession().gProductionMode = true;  // new ranges are set in production
+  Select(QbxTiltNr);
+  std::array<int, 6> tilt{};
+  WhenShown<TTiltForm>([&tilt](TTiltForm& form) {
+    form.NewOr->setChecked(false);
+    form.RIDbtn->click();
+    for (std::size_t i = 0; i < 6; ++i) tilt[i] = form.rangeFields[i]->value();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::Edit3D)->trigger();
+  EXPECT_EQ(tilt, (std::array<int, 6>{1263, 2738, 1260, 2721, 1260, 2721}));
+
+  Select(QBXPRNr);
+  std::array<int, 4> pitchRoll{};
+  WhenShown<TD2DRForm>([&pitchRoll](TD2DRForm& form) {
+    form.NewOr->setChecked(false);
+    form.RIDbtn->click();
+    for (std::size_t i = 0; i < 4; ++i) pitchRoll[i] = form.rangeFields[i]->value();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::Edit2D)->trigger();
+  EXPECT_EQ(pitchRoll, (std::array<int, 4>{1263, 2738, 1260, 2721}));
+  ProgramSession().gProductionMode = false;
+}
+
 // New tilt ranges are a production tool: outside production mode the Tilt Definition hides
 // their group, and OK keeps the ranges stored before.
 TEST_F(ConversionSettingsTest, NewTiltRangesAreOfferedInProductionModeOnly) {
@@ -681,6 +714,7 @@ TEST_F(ConversionSettingsTest, PitchAndRollDefinitionFromTheTwoAxisItem) {
 
 TEST_F(ConversionSettingsTest, CompassDefinitionKeepsTheHeadingOffsetOfModel10) {
   UseAllModels();
+  ProgramSession().gProductionMode = true;  // new ranges are set in production
   Select(QBXCompassNr);
   CurrentLogger().SetRecVersion(2);
   ASSERT_TRUE(window->action(MenuId::Edit2D)->isVisible());
@@ -717,9 +751,11 @@ TEST_F(ConversionSettingsTest, CompassDefinitionKeepsTheHeadingOffsetOfModel10) 
   EXPECT_EQ(window->settings().sensorOptions.gRollCorr, 20);
   EXPECT_EQ(window->settings().sensorOptions.gCompassCorrWord, 10);
   EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("Magnetic-Adjust=-12.5"), std::string::npos);
+  ProgramSession().gProductionMode = false;
 }
 
 TEST_F(ConversionSettingsTest, CompassDefinitionOfTheMagneticAndHeadingRecorders) {
+  ProgramSession().gProductionMode = true;  // new ranges are set in production
   Select(QbxMagneticNr);
   CurrentLogger().SetRecVersion(8);
   RecorderIniSettings& rec = window->mainForm()->recorderIni;
@@ -781,6 +817,51 @@ TEST_F(ConversionSettingsTest, CompassDefinitionOfTheMagneticAndHeadingRecorders
   EXPECT_EQ(rec.gMagLimits, (std::array<uint16_t, 6>{1, 2, 3, 4, 5, 6}));
   EXPECT_FALSE(window->settings().sensorOptions.gMagOption1);
   EXPECT_NE(ReadText(CurrentLogger().RecIniFileName()).find("Head-Adjust=3"), std::string::npos);
+  ProgramSession().gProductionMode = false;
+}
+
+// New compass and tilt ranges are set in production mode or in the production edition; elsewhere
+// both dialogs hide them, and OK keeps the stored choice and ranges.
+TEST_F(ConversionSettingsTest, NewAxisRangesAreOfferedInProductionOnly) {
+  struct Case {
+    TApplicationType edition;
+    bool production, offered;
+  };
+  for (const Case c : {Case{atVelmora, false, false}, Case{atVelmora, true, true}, Case{atPellam, false, true}}) {
+    SCOPED_TRACE(std::string(ApplicationName(c.edition)) + (c.production ? " production" : " user"));
+    UseAllModels(c.edition);
+    ProgramSession().gProductionMode = c.production;
+    Select(QbxMagneticNr);
+    CurrentLogger().SetRecVersion(8);
+    RecorderIniSettings& rec = window->mainForm()->recorderIni;
+    rec.gMagneticNOrigo = true;
+    rec.gMagneticNOrigoAtRetrieve = true;
+    rec.gMagLimits = {15000, 25000, 15000, 25000, 15000, 40000};
+    std::array<bool, 3> compassShown{};
+    WhenShown<TDCompassForm>([&compassShown](TDCompassForm& form) {
+      compassShown = {form.NewOr->isVisibleTo(&form), form.OGB->isVisibleTo(&form), form.CB3->isVisibleTo(&form)};
+      form.OKBtn->click();
+    });
+    window->action(MenuId::Edit2D)->trigger();
+    EXPECT_EQ(compassShown, (std::array<bool, 3>{c.offered, c.offered, c.offered}));
+    EXPECT_TRUE(rec.gMagneticNOrigo);
+    EXPECT_TRUE(rec.gMagneticNOrigoAtRetrieve);
+    EXPECT_EQ(rec.gMagLimits[5], 40000);
+
+    Select(QbxTiltNr);
+    rec.gTiltNewOrigo = true;
+    rec.gNLimits = {1400, 2500, 1500, 2500, 1500, 2500};
+    bool tiltShown = !c.offered;
+    WhenShown<TTiltForm>([&tiltShown](TTiltForm& form) {
+      tiltShown = form.OGB->isVisibleTo(&form) && form.OGB->isEnabled();
+      form.OKBtn->click();
+    });
+    window->action(MenuId::Edit3D)->trigger();
+    EXPECT_EQ(tiltShown, c.offered);
+    EXPECT_TRUE(rec.gTiltNewOrigo);
+    EXPECT_EQ(rec.gNLimits[0], 1400);
+  }
+  ProgramSession().gProductionMode = false;
 }
 
 TEST_F(ConversionSettingsTest, MagneticFieldDefinitionIsKeptInTheRecorderIni) {

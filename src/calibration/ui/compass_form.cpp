@@ -118,7 +118,7 @@ TDCompassForm::TDCompassForm(QWidget* parent)
 
   connect(Aadj, &QCheckBox::toggled, this, [this](bool off) { ShowAndEnable({XGB, CB2}, !off); });
   connect(NewOr, &QCheckBox::toggled, this, [this](bool off) {
-    if (!AdjustsHeadingOffsetOnly(type_)) ShowAndEnable({OGB, CB3}, !off);
+    if (RangesOffered()) ShowAndEnable({OGB, CB3}, !off);
   });
   connect(LPbtn, &QPushButton::clicked, this, [this] { ShowRanges(context_.statistics); });
   connect(RIDbtn, &QPushButton::clicked, this, [this] {
@@ -134,6 +134,8 @@ TDCompassForm::TDCompassForm(QWidget* parent)
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+bool TDCompassForm::RangesOffered() const { return rangesOffered_ && !AdjustsHeadingOffsetOnly(type_); }
+
 void TDCompassForm::ShowRanges(const std::array<uint16_t, 6>& values) {
   // The W row belongs to types 16 and 17 only; elsewhere it keeps what it shows.
   for (size_t i = 0; i < (HasW() ? 6u : 4u); ++i) rangeFields[i]->setValue(values[i]);
@@ -141,7 +143,7 @@ void TDCompassForm::ShowRanges(const std::array<uint16_t, 6>& values) {
 
 void TDCompassForm::Confirm() {
   // A minimum above its maximum would turn the axis round: refused while new ranges are on.
-  if (!AdjustsHeadingOffsetOnly(type_) && !NewOr->isChecked())
+  if (RangesOffered() && !NewOr->isChecked())
     for (size_t i = 0; i < (HasW() ? 6u : 4u); i += 2)
       if (rangeFields[i]->value() > rangeFields[i + 1]->value()) {
         RangeError->setText(QStringLiteral("The minimum is above the maximum"));
@@ -153,7 +155,8 @@ void TDCompassForm::Confirm() {
 
 void TDCompassForm::SetUpForType(const CompassContext& c) {
   const bool heading = AdjustsHeadingOffsetOnly(c.type);
-  ShowAndEnable({BigGvectorLast, BigTiltLast, CorComp, NewOr, OGB, CorrCompPR, GroupBox1}, !heading);
+  ShowAndEnable({BigGvectorLast, BigTiltLast, CorComp, CorrCompPR, GroupBox1}, !heading);
+  ShowAndEnable({NewOr, OGB, CB3}, RangesOffered());
   ZeroBox->setTitle(heading ? QStringLiteral("Heading offset adjustment")
                             : QStringLiteral("Angle offset and midrange adjustment"));
   if (IsQbxTiltModel(c.type)) {
@@ -176,7 +179,6 @@ void TDCompassForm::SetUpForType(const CompassContext& c) {
 bool TDCompassForm::Execute(CompassSettings& s, const CompassContext& c, PSpikeRecord spike) {
   context_ = c;
   type_ = c.type;
-  const bool heading = AdjustsHeadingOffsetOnly(type_);
   const bool tiltCompass = IsQbxTiltModel(type_);
   CompBoundarySpn->setValue(s.boundary);
   SetUpForType(c);
@@ -192,7 +194,7 @@ bool TDCompassForm::Execute(CompassSettings& s, const CompassContext& c, PSpikeR
   XOV->setValue(std::min(999999.0, std::fabs(s.offset)));
   CB2->setChecked(s.adjustAtRetrieve);
   lastDefined_ = s.range;
-  if (!heading) {
+  if (RangesOffered()) {
     NewOr->setChecked(!s.newRange);
     Q_EMIT NewOr->toggled(NewOr->isChecked());
     if (s.newRange) {
@@ -217,7 +219,7 @@ bool TDCompassForm::Execute(CompassSettings& s, const CompassContext& c, PSpikeR
   s.adjust = !Aadj->isChecked();
   s.adjustAtRetrieve = s.adjust && CB2->isChecked();
   if (s.adjust) s.offset = Xad->ItemIndex() == 1 ? -XOV->value() : XOV->value();
-  if (!heading) {
+  if (RangesOffered()) {
     s.newRange = !NewOr->isChecked();
     s.newRangeAtRetrieve = s.newRange && CB3->isChecked();
     if (s.newRange)

@@ -43,6 +43,9 @@ class TDCompassForm : public TMasterForm {
   explicit TDCompassForm(QWidget* parent = nullptr);
   // `spike`: the single-spike record of the heading, changed only by OK.
   bool Execute(CompassSettings& settings, const CompassContext& context, PSpikeRecord spike);
+  // New ranges are set in production only: elsewhere their group and switch are hidden and the
+  // stored choice and ranges stay.
+  void OfferNewRanges(bool offered) { rangesOffered_ = offered; }
 
   QGroupBox *ZeroBox, *XGB, *OGB, *CorrCompPR, *GroupBox1;
   QCheckBox *Aadj, *CB2, *NewOr, *CB3, *UPR2CC, *CorComp, *BigTiltLast, *BigGvectorLast;
@@ -59,9 +62,12 @@ class TDCompassForm : public TMasterForm {
   void Confirm();
   void SetUpForType(const CompassContext& c);
   bool HasW() const { return IsMagnetometerModel(type_); }
+  // The heading recorder keeps its ranges as they are.
+  bool RangesOffered() const;
   std::array<uint16_t, 6> lastDefined_{};
   CompassContext context_;
   int type_ = 10;
+  bool rangesOffered_ = true;
 };
 
 }  // namespace velmora

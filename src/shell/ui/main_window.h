@@ -438,6 +438,8 @@ class MainWindow : public QMainWindow, public MainFormMessages, public MainFormV
   void RegisterSettingsItems(MenuCommands& commands);
   // The step wizards are not built into every edition.
   bool StepWizardsBuilt() const;
+  // New tilt and compass axis ranges are set in production: production mode or the production edition.
+  bool NewAxisRangesOffered() const;
   void RunShellWizard(MenuId id);
   void BuildReconvertMenu();
   void BuildMeasurementFileItems();

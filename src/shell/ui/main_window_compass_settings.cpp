@@ -51,7 +51,7 @@ void StoreMagneticRanges(RecorderIniSettings& rec, const std::array<uint16_t, 6>
 }
 
 bool ExecuteCompassReconvert(QWidget* parent, RecorderIniSettings& rec, const TRidCalibration& cal,
-                             SensorOptions& settings) {
+                             SensorOptions& settings, bool newRangesOffered) {
   const TCurrentLogger& logger = CurrentLogger();
   CompassSettings s;
   s.adjust = rec.gMagneticAdjust;
@@ -77,6 +77,7 @@ bool ExecuteCompassReconvert(QWidget* parent, RecorderIniSettings& rec, const TR
     c.calibrationUVW[2 * axis + 1] = cal.gCalMagnetic[axis].Max;
   }
   TDCompassForm dialog(parent);
+  dialog.OfferNewRanges(newRangesOffered);
   if (!dialog.Execute(s, c, SingleSpikeSettings().GetRecord("Comp.Head"))) return false;
   settings.gCompassCorrWord = s.boundary;
   rec.gMagneticAdjust = s.adjust;
@@ -102,7 +103,8 @@ bool MainWindow::ExecuteTwoAxisDefinition() {
   RecorderIniSettings& rec = form_->recorderIni;
   const bool confirmed = IsPitchRollModel(type)
                              ? ExecutePitchRoll(this, rec, session_.gRidCalibration)
-                             : ExecuteCompassReconvert(this, rec, session_.gRidCalibration, settings_.sensorOptions);
+                             : ExecuteCompassReconvert(this, rec, session_.gRidCalibration, settings_.sensorOptions,
+                                                       NewAxisRangesOffered());
   if (!confirmed) return false;
   form_->WriteSelectedRecorderIni();
   return true;

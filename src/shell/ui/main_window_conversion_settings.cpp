@@ -167,6 +167,8 @@ bool MainWindow::ExecuteMagneticFieldDefinition() {
   return true;
 }
 
+bool MainWindow::NewAxisRangesOffered() const { return session_.gProductionMode || gApplicationType == atPellam; }
+
 bool MainWindow::ExecuteTiltDefinition() {
   RecorderIniSettings& rec = form_->recorderIni;
   TiltSettings s;
@@ -188,7 +190,7 @@ bool MainWindow::ExecuteTiltDefinition() {
   const TRidCalibration& cal = session_.gRidCalibration;
   sources.calibration = {cal.gCalXMin, cal.gCalXMax, cal.gCalYMin, cal.gCalYMax, cal.gCalZMin, cal.gCalZMax};
   TTiltForm dialog(this);
-  dialog.OfferNewRanges(session_.gProductionMode);
+  dialog.OfferNewRanges(NewAxisRangesOffered());
   // One spike record serves the three tilt axes.
   if (!dialog.Execute(s, sources, int(CurrentLogger().TypeNr()), SingleSpikeSettings().GetRecord("Tilt-X")))
     return false;
