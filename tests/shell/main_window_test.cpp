@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -12,12 +13,14 @@
 #include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <thread>
 
 #include "core/ui/about_form.h"
 #include "core/ui/wizard_handler_form.h"
+#include "modal_answer.h"
 #include "posted_events.h"
 #include "qt_app.h"
 
@@ -180,6 +183,47 @@ TEST_F(MainWindowTest, AboutBoxClosesItselfAndReturnsFromTheHelpMenu) {
   EXPECT_EQ(item->text(), "About...");
   EXPECT_EQ(about.productName()->text(), "Velmora");
   EXPECT_EQ(about.version()->text(), "Version 9.32");
+}
+
+// A click on the version line closes the box, both the one shown at start and the one the Help
+// menu shows modally.
+TEST_F(MainWindowTest, AClickOnTheVersionLineClosesTheAboutBox) {
+  MainWindow w(ProgramSession());
+  TAboutForm about("Velmora", "Version 9.32", w.menu(MenuId::Help));
+  ASSERT_TRUE(about.isVisible());
+  QTest::mouseClick(about.version(), Qt::LeftButton);
+  EXPECT_FALSE(about.isVisible());
+  EXPECT_FALSE(about.timer()->isActive());
+  about.Timer1Timer();  // the start-up showing is over either way
+
+  bool closedByClick = false;
+  test::WhenShown<TAboutForm>([&](TAboutForm& box) {
+    QTest::mouseClick(box.version(), Qt::LeftButton);
+    closedByClick = !box.isVisible();
+    if (!closedByClick) box.reject();
+  });
+  w.menu(MenuId::Help)->actions().last()->trigger();  // returns once the box has closed
+  EXPECT_TRUE(closedByClick);
+}
+
+// "About..." while the start-up box is still up: the box becomes modal, so nothing else of the
+// program can be worked until it is closed.
+TEST_F(MainWindowTest, AboutFromTheHelpMenuWhileTheStartupBoxShowsIsModal) {
+  MainWindow w(ProgramSession());
+  TAboutForm about("Velmora", "Version 9.32", w.menu(MenuId::Help));
+  ASSERT_TRUE(about.isVisible());
+  QWidget* modal = nullptr;
+  auto* answer = new QTimer(&about);
+  QObject::connect(answer, &QTimer::timeout, [&] {
+    answer->stop();  // runs inside the Help menu's showing
+    modal = QApplication::activeModalWidget();
+    about.OKButtonClick();
+  });
+  answer->start(1);
+  w.menu(MenuId::Help)->actions().last()->trigger();
+  EXPECT_EQ(modal, &about);
+  EXPECT_FALSE(about.isVisible());
+  EXPECT_FALSE(about.timer()->isActive());
 }
 
 TEST_F(MainWindowTest, AboutBoxWithoutMainMenuAddsNoItem) {

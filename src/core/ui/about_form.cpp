@@ -1,8 +1,10 @@
 #include "core/ui/about_form.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,6 +27,7 @@ TAboutForm::TAboutForm(const QString& application, const QString& title, QMenu* 
   ProductName->setFont(big);
   ProductName->setObjectName(QStringLiteral("ProductName"));
   Version->setObjectName(QStringLiteral("Version"));
+  Version->installEventFilter(this);
   Copyright->setObjectName(QStringLiteral("Copyright"));
   OKButton->setObjectName(QStringLiteral("OKButton"));
   OKButton->setDefault(true);
@@ -58,10 +61,23 @@ TAboutForm::TAboutForm(const QString& application, const QString& title, QMenu* 
 
 void TAboutForm::HelpAbout1Execute() {
   Timer1->stop();
+  // The box shown at start-up may still be up; a window only becomes modal as it is shown.
+  hide();
   ShowModal();
 }
 
 void TAboutForm::OKButtonClick() { done(QDialog::Accepted); }
+
+bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Version && event->type() == QEvent::MouseButtonRelease) {
+    const auto* click = static_cast<QMouseEvent*>(event);
+    if (click->button() == Qt::LeftButton && Version->rect().contains(click->position().toPoint())) {
+      Timer1Timer();
+      return true;
+    }
+  }
+  return TMasterForm::eventFilter(watched, event);
+}
 
 void TAboutForm::Timer1Timer() {
   Timer1->stop();

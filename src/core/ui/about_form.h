@@ -3,6 +3,7 @@
 
 #include "core/ui/master_form.h"
 
+class QEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -29,6 +30,10 @@ class TAboutForm : public TMasterForm {
   void HelpAbout1Execute();
   void OKButtonClick();
   void Timer1Timer();
+
+ protected:
+  // A click on the version line closes the box.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QLabel* ProductName;
