@@ -206,10 +206,10 @@ void heartFilterLines(std::string& out, const RegisterImage& image, const TCurre
 
 // The reports of a new definition ("NMS", "RDT") take its transmit offset and retransmit interval
 // from its own image; the others tell the recorder's.
-void acousticLines(std::string& out, const RegisterImage& image, std::string_view kind,
+void acousticLines(std::string& out, const RegisterImage& image, std::string_view kind, bool recorderOnLine,
                    const RecorderSession& session) {
   if (kind != "NMS" && kind != "RDT") {
-    if (kind == "RIT" && session.gConnected) {
+    if (kind == "RIT" && recorderOnLine) {
       line(out, "\tOP-ID Temp                : " + std::to_string(session.gRidWord94));
       line(out, "\tOP-ID HR                  : " + std::to_string(session.gRidWord95));
     }
@@ -227,7 +227,7 @@ void acousticLines(std::string& out, const RegisterImage& image, std::string_vie
 
 void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image, std::string_view kind,
                                     bool heartDetails, bool noStartDelay, TDateTime startTime, TDateTime initTime,
-                                    TDateTime transmissionTime, const FormatSettings& fs,
+                                    TDateTime transmissionTime, const FormatSettings& fs, bool recorderOnLine,
                                     const RecorderSession& session) {
   const TCurrentLogger& l = CurrentLogger(session);
   const int t = l.TypeNr();
@@ -314,7 +314,7 @@ void WriteMeasurementSettingsReport(std::string& out, const RegisterImage& image
                                  : "\tLogger (compass) Orientation  = Horizontal");
   }
   if (l.IsHeartType()) heartFilterLines(out, image, l, heartDetails, session);
-  if (t == QbxUlvoAtHrtNr) acousticLines(out, image, kind, session);
+  if (t == QbxUlvoAtHrtNr) acousticLines(out, image, kind, recorderOnLine, session);
   line(out, "");
 }
 

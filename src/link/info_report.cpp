@@ -136,8 +136,9 @@ bool WriteRecorderInfoReport(const ReportContext& ctx, bool fromRidFile, uint32_
   if (HasOldSerialFirmware(t) && session.gType0OldSerial && pssm == 1) return r.save();
   r.line();
   std::string settings;
+  // The connection makes this report while the recorder is on line; one remade from a file is not.
   WriteMeasurementSettingsReport(settings, rid, "RIT", false, false, start, init, ctx.transmissionTime, ctx.formats,
-                                 *ctx.session);
+                                 !fromRidFile || session.gConnected, *ctx.session);
   AddTextLines(r, settings);
   if (IsGpsModel(t)) AddGpsReceiveCode(r, l, rid);
   return r.save();

@@ -164,7 +164,7 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   }
   std::string settings;
   WriteMeasurementSettingsReport(settings, mid, "MIT", false, false, start, init, ctx.transmissionTime, ctx.formats,
-                                 *ctx.session);
+                                 session.gConnected, *ctx.session);
   AddTextLines(r, settings);
   if (IsGpsModel(t)) AddGpsReceiveCode(r, l, mid);
   if (TFeatureLogicLevel::Supported(l)) LogicLimit(r, session, l);

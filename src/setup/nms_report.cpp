@@ -87,7 +87,7 @@ TextLines NmsReportText(const TCalcReportContext& c, const TNmsCalcInputs& input
   // The report describes a definition not yet started: no start delay, and
   // the filter chosen for it.
   WriteMeasurementSettingsReport(section, image, "NMS", true, true, setup.SDT, c.now, c.transmissionTime, c.fs,
-                                 c.recorderSession());
+                                 c.recorderSession().gConnected, c.recorderSession());
   AppendCrLfText(out, section);
   if (IsGpsModel(r.type)) {
     out.push_back("\tGPS mesurements scheduled  : " + std::to_string(setup.NGPS));

@@ -309,7 +309,7 @@ TextLines SetupSummaryText(const TCalcReportContext& c, const TSetupSummaryInput
   // The start delay runs from the start from the PC to the measurement start.
   std::string section;
   WriteMeasurementSettingsReport(section, image, "RDT", true, false, in.setup.SDT, start, c.transmissionTime, c.fs,
-                                 c.recorderSession());
+                                 c.recorderSession().gConnected, c.recorderSession());
   AppendCrLfText(out, section);
   if (IsGpsModel(type)) GpsLines(out, in, image);
   if (ReportsErasedMemory(type)) {

@@ -185,7 +185,9 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
   AllocateRegisterBuffers();
   ClearRecorderVariantMark(session_.gRidImage);
   if (link_) link_->SelectModel(logger.TypeNr());
-  ResetCalculatorFigures(now, session_);
+  // With no recorder selected yet the edition decides whether the model starts temperature-only,
+  // as it does when the model is chosen.
+  ResetCalculatorInputs(now, session_);
   if (gApplicationType == atPellam) return;
   view_.SetConnectionWizardCaption(gCableResetTypes[logger.TypeNr()] ? "Cable Connection" : "Com Box Connection");
   view_.RefreshMenus();

@@ -39,7 +39,7 @@ class SettingsReport : public test::CoreStateTest {
   static std::string report(std::string_view kind, bool heart, bool noDelay, TDateTime init = 0) {
     std::string out;
     WriteMeasurementSettingsReport(out, ProgramSession().gMidImage, kind, heart, noDelay, kStart, init, 0,
-                                   FormatSettings::Invariant());
+                                   FormatSettings::Invariant(), ProgramSession().gConnected);
     return out;
   }
   static inline const TDateTime kStart = EncodeDate(2026, 12, 14) + EncodeTime(10, 0, 0, 0);

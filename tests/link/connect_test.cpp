@@ -467,7 +467,7 @@ TEST_F(ConnectTest, InformationReportsOfTheMainModels) {
     const TDateTime init = DecodeInitiationAndStartTime(ProgramSession().gRidImage, false, start);
     std::string settings;
     WriteMeasurementSettingsReport(settings, ProgramSession().gRidImage, "RIT", false, false, start, init, 0,
-                                   FormatSettings::Invariant());
+                                   FormatSettings::Invariant(), true);
     std::string expected = Golden(c.golden + ".RIT");
     if (auto at = expected.find("{SETTINGS}\r\n"); at != std::string::npos)
       expected.replace(at, 12, platform::Utf8ToCp1252(settings));

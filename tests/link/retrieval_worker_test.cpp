@@ -74,7 +74,7 @@ std::string ExpectedReport(const std::string& golden, const fs::path& file) {
   const TDateTime init = DecodeInitiationAndStartTime(ProgramSession().gMidImage, false, start);
   std::string settings;
   WriteMeasurementSettingsReport(settings, ProgramSession().gMidImage, "MIT", false, false, start, init, 0,
-                                 FormatSettings::Invariant());
+                                 FormatSettings::Invariant(), true);
   auto replace = [](std::string& text, const std::string& from, const std::string& to) {
     if (auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
   };

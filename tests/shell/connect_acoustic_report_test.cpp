@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ class ConnectAcousticReportTest : public ::testing::Test, protected test::Retrie
       if (line.find(label) != std::string::npos) return line;
     return "(no line)";
   }
+
+  std::string ReportText() {
+    TTabularForm* reports = gTextFormList().Find(CurrentLogger().RecorderName);
+    if (!reports || reports->FilePaths().empty()) return "(no report)";
+    std::ifstream in(reports->FilePaths()[0], std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
 };
 
 // One interval of 30 minutes with acoustic transmission, retransmitting every 10 minutes:
@@ -56,6 +64,25 @@ TEST_F(ConnectAcousticReportTest, TheInformationReportCountsTheRetransmissionsOf
   EXPECT_EQ(ReportLine("Transmit offset (sec)"), "\tTransmit offset (sec)       : 4\r");
   EXPECT_EQ(ReportLine("ReTransmit interval (min)"), "\tReTransmit interval (min)   : 10\r");
   EXPECT_EQ(ReportLine("ReTransmit each measurement"), "\tReTransmit each measurement : 2\r");
+}
+
+// The report the connection makes tells the recorder's two OP-IDs (registers 188 and 190, low
+// byte first) before its transmit lines, the recorder being on line.
+TEST_F(ConnectAcousticReportTest, TheConnectionsInformationReportTellsTheRecordersOpIds) {
+  const test::RecorderSetup r{.type = QbxUlvoAtHrtNr, .firmware = 20, .serial = 1234, .pssm = 0, .calibrated = true};
+  StartRecorder(r, std::vector<uint8_t>(300, 0x11), [](RegisterImage& rid) {
+    for (std::size_t step = 115; step <= 128; ++step) rid[step] = 1;
+    rid[188] = 0x39, rid[189] = 0x30;  // 12345
+    rid[190] = 0x2A, rid[191] = 0x01;  // 298
+    rid[196] = 4;
+  });
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
+  EXPECT_EQ(ReportLine("OP-ID Temp"), "\tOP-ID Temp                : 12345\r");
+  EXPECT_EQ(ReportLine("OP-ID HR"), "\tOP-ID HR                  : 298\r");
+  const std::string report = ReportText();
+  EXPECT_LT(report.find("OP-ID HR"), report.find("Transmit offset (sec)")) << report;
 }
 
 }  // namespace

@@ -151,6 +151,38 @@ TEST_F(MainFormTest, SelectingAModelResetsTheRecorderAndStoresTheChoice) {
   EXPECT_EQ(ProgramSession().gSensorMode, 0);
 }
 
+// The program started with a temperature-and-depth recorder in the Quorra edition takes it as
+// the temperature-only variant, as choosing that model does; the other editions take the model
+// itself, and a QBX Tisk assumed with firmware 9 stays whole.
+TEST_F(MainFormTest, StartUpTakesTheTemperatureOnlyVariantWhereTheEditionSaysSo) {
+  struct Case {
+    TApplicationType edition;
+    TLoggerType type;
+    bool tempOnly;
+    const char* name;
+  };
+  for (const Case& c : {Case{atQuorra, QBXUlvoNr, true, "QBX Ulvo-T"}, Case{atQuorra, QBXVessaNr, true, "QBX Vessa-T"},
+                        Case{atVelmora, QBXUlvoNr, false, "QBX Ulvo"}, Case{atVelmora, QBXTiskNr, false, "QBX Tisk"}}) {
+    SCOPED_TRACE(c.name);
+    StartApplication(VelmoraValidLoggerTypes(), c.edition, ProgramSession(), settings);
+    test::TempDir folder;
+    auto registry = platform::SettingsStore::AtFile(folder / "config/Velmora.conf");
+    registry.WriteInteger("Recorder", "Nr", c.type + 1);
+    TMainForm form(registry, folder.path(), view, ProgramSession(), settings);
+    form.FormCreate({"velmora"});
+    const TCurrentLogger& logger = CurrentLogger();
+    ASSERT_EQ(logger.TypeNr(), c.type);
+    EXPECT_EQ(logger.TempOnly, c.tempOnly);
+    EXPECT_EQ(logger.SubTypeActive(), c.tempOnly);
+    EXPECT_EQ(ProgramSession().gSensorMode, c.tempOnly ? 1 : 0);
+    EXPECT_EQ(ProgramSession().gCalcSetup.ST, c.tempOnly ? 1 : 0) << "the calculator's sensor mode";
+    EXPECT_EQ(logger.LoggerTypeName(), c.name);
+    EXPECT_NE(view.caption.find(" - " + std::string(c.name) + " - "), std::string::npos) << view.caption;
+    form.SelectRecorderType(c.type, false);
+    EXPECT_EQ(logger.LoggerTypeName(), c.name) << "as the model chosen again";
+  }
+}
+
 TEST_F(MainFormTest, ClosingWritesTheTypeIniAndTheModel) {
   auto registry = Registry();
   TMainForm form(registry, dir.path(), view, ProgramSession(), settings);
