@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +36,7 @@
 #include "setup/ui/single_interval_form.h"
 #include "setup/ui/sensor_single_interval_form.h"
 #include "setup/ui/sensor_multiple_interval_form.h"
+#include "setup/definition_ini.h"
 #include "setup/settings_encoder.h"
 #include "setup/encoder_context.h"
 #include "core/heart_filters.h"
@@ -157,6 +159,33 @@ TEST_F(MainWindowDefineTest, ACancelledDialogDefinesNothing) {
   EXPECT_EQ(dialogTitle, "Set New Measurement Sequence");
   EXPECT_TRUE(gMeasurementDefinition.NmsMultiInterval) << "the interval choice is put back";
   EXPECT_EQ(gMeasurementDefinition.NmsSiM, 7);
+}
+
+// "Use Default" on a default definition file whose start cannot be read (hour 24): the error is
+// told and the dialog keeps the interval the user typed, without a word about the type the
+// file names; OK then defines that interval.
+TEST_F(MainWindowDefineTest, AnUnreadableDefaultDefinitionLeavesTheDialogAsTyped) {
+  window->mainForm()->SelectRecorderType(QBXCTDNr, false);
+  window->askSingleOrMultiple = [] { return 1; };
+  const std::filesystem::path file = GetProgramDefinitionFiles().nmsFolder / "--------.INI";
+  std::ofstream(file) << "[Gen]\nPT=Another type\nPTNr=1\n[Start]\nSHour=24\nSMin=0\n[I]\nh=0\nm=7\ns=0\n";
+  std::vector<std::string> told;
+  std::array<int, 3> shown{};
+  OnDialog<TDefNMSForm>([&](TDefNMSForm& form) {
+    form.HSpin()->setValue(0), form.MSpin()->setValue(15), form.SSpin()->setValue(0);
+    const std::size_t before = boxes->Presented().size();
+    form.DefaultBtn()->click();
+    const auto presented = boxes->Presented();
+    for (std::size_t i = before; i < presented.size(); ++i) told.push_back(presented[i].text);
+    shown = {form.HSpin()->value(), form.MSpin()->value(), form.SSpin()->value()};
+    form.StartTimeConfigFrame()->SetDateTime(form.StartTimeConfigFrame()->DateTime() + 10.0 / 1440);
+    form.OKBtn2()->click();
+  });
+  window->action(MenuId::RecorderDefine)->trigger();
+  ASSERT_EQ(dialogTitle, "Set New Measurement Sequence");
+  EXPECT_EQ(told, std::vector<std::string>{"Invalid start time 24:0"});
+  EXPECT_EQ(shown, (std::array<int, 3>{0, 15, 0})) << "the interval typed stays";
+  EXPECT_EQ(gMeasurementDefinition.gIntervalText, "00:15:00");
 }
 
 TEST_F(MainWindowDefineTest, TheRecorderMenuDefinesSevenIntervalTypes) {

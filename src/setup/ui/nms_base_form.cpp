@@ -133,13 +133,7 @@ void TNmsBaseForm::StoreSettings(bool, TDateTime& start, TCalcIntervals&) {
 
 void TNmsBaseForm::LoadTemplate(bool fromTemplate) {
   SaveLast();
-  TDateTime start = 0;
-  try {
-    start = ReadNmsIni(def_, logger(), ProgramDefinitionFileContext(session_), double(DatePart(now())));
-  } catch (const std::exception& e) {
-    ShowMessageBox("", e.what(), MB_OK | MB_ICONERROR);
-    return;
-  }
+  const TDateTime start = ReadNmsIni(def_, logger(), ProgramDefinitionFileContext(session_), double(DatePart(now())));
   if (fromTemplate) {
     CheckDefaultStartTime(def_, false, now());
     // A template keeps the start in the time base of the type it was made for: UTC for a
@@ -173,13 +167,23 @@ void TNmsBaseForm::ShowIntervalMessage(const IntervalMessage& message, uint16_t 
   ShowMessageBox(message.caption, text, MB_OK | MB_ICONINFORMATION);
 }
 
+void TNmsBaseForm::LoadTemplateOrTell(bool fromTemplate) {
+  // The read error ends the whole load: the controls keep what the user had, with no
+  // warnings about a template that was not read.
+  try {
+    LoadTemplate(fromTemplate);
+  } catch (const std::exception& e) {
+    ShowMessageBox("", e.what(), MB_OK | MB_ICONERROR);
+  }
+}
+
 void TNmsBaseForm::TemplateBtnClick() {
-  if (ExecuteSelectTemplate(this)) LoadTemplate(true);
+  if (ExecuteSelectTemplate(this)) LoadTemplateOrTell(true);
 }
 
 void TNmsBaseForm::DefaultBtnClick() {
   def_.NmsTemplateName = kDefaultTemplateName;
-  LoadTemplate(false);
+  LoadTemplateOrTell(false);
 }
 
 bool TNmsBaseForm::RunDialog(bool showUserDialog, bool connectionWizard, TDateTime startTime) {

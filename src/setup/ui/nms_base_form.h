@@ -64,6 +64,8 @@ class TNmsBaseForm : public QDialog {
   virtual void LoadSettings();
   // Stores the controls into the definition; the stored start in `start`.
   virtual void StoreSettings(bool showUserDialog, TDateTime& start, TCalcIntervals& intervals);
+  // Reads the definition file named by NmsTemplateName into the controls; a file that cannot
+  // be read throws, so that no descendant goes on to show what was not read.
   virtual void LoadTemplate(bool fromTemplate);
   virtual bool Validate();
   virtual void DoCancel() {}
@@ -84,6 +86,8 @@ class TNmsBaseForm : public QDialog {
  private:
   void TemplateBtnClick();
   void DefaultBtnClick();
+  // LoadTemplate, its read error told to the user.
+  void LoadTemplateOrTell(bool fromTemplate);
 
   TMeasurementDefinition& def_;
   RecorderSession& session_;
