@@ -331,11 +331,12 @@ bool LoadMagneticCompensation(const RegisterImage& rid, RecorderSession& session
               {"Xtc", &c.gCalXtc, 540}, {"Ytc", &c.gCalYtc, 590}, {"Ztc", &c.gCalZtc, 640}};
   if (!rid.contains(std::size_t(640 + 5 * 10 - 1)) || !rid.contains(IsGeomagneticModel(t) ? 538 : 515)) return false;
   for (const auto& s : sets) {
+    // Every set lies inside the image: a value that is no usable number reads as 0 and the load
+    // goes on, as the conversion takes the same image.
     CalibrationSet values{};
-    const bool ok = ReadConstantSet(rid, s.reg, 5, values);
+    (void)ReadConstantSet(rid, s.reg, 5, values);
     s.set->fill(0);
     for (int i = 1; i <= 5; ++i) (*s.set)[std::size_t(i)] = values[std::size_t(i - 1)];
-    if (!ok) return false;
   }
   c.gMagFieldCal = rid.wordAt(510);
   c.gCalRefTemp1 = CalibrationValue(c.gCalTemp, 5, rid.wordAt(514));

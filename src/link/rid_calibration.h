@@ -58,7 +58,7 @@ bool LoadLightRangeEx(const RegisterImage& rid, const RegisterImage* rbd, const 
                       RecorderSession& session);
 
 // The magnetometer's temperature compensation from the RID; false when the
-// image is too short for it or a set cannot be read.
+// image is too short for it. A value that is no usable number reads as 0.
 bool LoadMagneticCompensation(const RegisterImage& rid, RecorderSession& session);
 
 // The sets of the inner-temperature-compensated models (1 from firmware 2, 26)

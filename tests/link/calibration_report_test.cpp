@@ -290,10 +290,13 @@ TEST_F(CalibrationReportTest, MagneticRangesAndCompensation) {
   EXPECT_THAT(From("\tMagnetic-U desimal range:"), ElementsAreArray(expected));
   EXPECT_TRUE(boxes->Presented().empty());
 
-  // A set that cannot be read: the compensation is not loaded and not reported.
-  Extended(rid, 410, {std::numeric_limits<long double>::quiet_NaN()});
+  // Values that are no numbers read as 0: the compensation is loaded and reported all the same.
+  Extended(rid, 410, {std::numeric_limits<long double>::quiet_NaN(), 3});
+  Extended(rid, 460, {std::numeric_limits<long double>::infinity()});
   Report();
-  EXPECT_EQ(Lines(".RCI").back(), "\tMagnetic-W Midrange:  15500");
+  const auto lines = Lines(".RCI");
+  EXPECT_THAT(lines, ::testing::IsSupersetOf({"\tVtc.C1: 0", "\tVtc.C2: 3", "\tWtc.C1: 0", "\tZtc.C5: 1.5",
+                                              "\tMag.Relative Cal. Temperature reference (°C):  30.0"}));
 }
 
 TEST_F(CalibrationReportTest, MagneticOfTheCompassTiltAndTheGeoMag) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -26,6 +27,7 @@
 #include "core/startup.h"
 #include "core/utc.h"
 #include "core/measurement_definition.h"
+#include "core/model_table.h"
 #include "data/ui/tabular_forms.h"
 #include "link/connect_fixture.h"
 #include "link/link_session.h"
@@ -141,6 +143,38 @@ TEST_F(MainWindowConnectTest, TheConnectsCalibrationReportGivesTheRecordersAmbie
     if (std::filesystem::path(page).extension() == ".RCI") rci = page;
   const std::vector<std::string> lines = test::FileLines(rci);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\tAmbient pressure (mBar): 1013"), lines.end());
+}
+
+// Recorder > Connect of a magnetic recorder whose image holds an infinity among its axis
+// temperature compensation constants: the value reads as 0 and the calibration report still
+// gives every compensation set, the reference temperature and the field value, as the
+// conversion of the same image uses them.
+TEST_F(MainWindowConnectTest, AnInfiniteCompensationConstantReadsAsZeroInTheConnectsReport) {
+  const test::RecorderSetup r{.type = QbxMagneticNr, .firmware = 8, .serial = 160, .pssm = 2};
+  RegisterImage rid = test::RidFor(r);
+  test::PutConstants(rid, gTypeTable[QbxMagneticNr].TCA, {40, -0.01L});
+  test::PutConstants(rid, 360, {std::numeric_limits<long double>::infinity(), 0.5L});  // Utc
+  test::PutConstants(rid, 410, {-2});                                                  // Vtc
+  test::PutConstants(rid, 640, {0, 0, 0, 0, 1.5L});                                    // Ztc
+  rid.setWordAt(510, 48000);                                                           // the field value in nT
+  rid.setWordAt(514, 1000);  // reference count: 40 - 0.01 x 1000 = 30 degrees
+  test::SealSettings(rid, r);
+  ConnectingMainWindow::StartRecorder(r, rid, test::RamFor(r));
+  window->askRetrieveQuestion = [] { return RememberAnswer{false, false}; };
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+
+  TTabularForm* reports = gTextFormList().Find(CurrentLogger().RecorderName);
+  ASSERT_NE(reports, nullptr);
+  std::filesystem::path rci;
+  for (const std::string& page : reports->FilePaths())
+    if (std::filesystem::path(page).extension() == ".RCI") rci = page;
+  const std::vector<std::string> lines = test::FileLines(rci);
+  // The report file is Latin-1; the model's new type INI gives the data files a decimal comma.
+  for (const char* expected :
+       {"\tUtc.C1: 0", "\tUtc.C2: 0.5", "\tVtc.C1: -2", "\tZtc.C5: 1.5",
+        "\tMag.Relative Cal. Temperature reference (\260C):  30,0", "\tMagnetic reference (nT): 48000"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(expected)), lines.end()) << expected;
 }
 
 // The recorder's INI holds a setting that does not fit: Connect ends with the error in the
