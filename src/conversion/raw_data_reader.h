@@ -126,10 +126,10 @@ class alignas(kCacheLine) TDadReader {
   bool ReadLongRecord(bool secondPair, int bytes, int lastWord, std::initializer_list<WordRun> runs);
 
   RawLineSource& source_;
-  LineReadAhead* ahead_;
+  LineReadAhead* ahead_;  // where the source's lines come from, when read ahead
   // The lines of the file read so far: the report tells the file's lines, where gDadLineNr
   // starts again with each memory block and counts the line the file ended before.
-  int64_t fileLine_ = 0;  // where the source's lines come from, when read ahead
+  int64_t fileLine_ = 0;
   bool markers_ = false;
   int markerBlock_ = 0;
 };

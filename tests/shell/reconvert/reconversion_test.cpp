@@ -22,6 +22,7 @@
 
 #include "conversion/conversion_entry.h"
 #include "core/current_logger.h"
+#include "core/date_time.h"
 #include "core/dat_format.h"
 #include "core/global_variables.h"
 #include "core/message_box.h"
@@ -214,6 +215,50 @@ TEST_F(ReconversionTest, TheWindowClosesWhenTheConversionSucceedsAndTheCopiesAre
   EXPECT_TRUE(fs::exists(CopyNamed(5, ".DAT")));
   EXPECT_FALSE(fs::exists(CopyNamed(2, ".DAT")));
   EXPECT_EQ(StoredNumber(), 5);
+}
+
+// A long raw file reconverted on a machine of several processors, where its records are read
+// ahead of the formulas, gives the files of one processor byte for byte: a value that is no
+// number, the memory blocks' ends and a record the file ends inside included.
+TEST_F(ReconversionTest, ALongRawFileReconvertsAlikeOnOneProcessorAndOnMany) {
+  const fs::path dad = fs::path(window->mainForm()->DataFileName).replace_extension(".DAD");
+  {
+    std::ofstream out(dad, std::ios::binary);
+    for (int i = 0; i < 75000; ++i)
+      out << (i == 40000 ? std::string("x") : std::to_string((i * 37 + 11) % 256)) << "\r\n";
+    out << "200\r\n";  // one value of a record that never ends
+  }
+  const TDateTime now = EncodeDate(2026, 3, 4) + EncodeTime(5, 6, 7, 0);
+  constexpr const char* kOutputs[] = {".DAT", ".DAB", ".BPD", ".DAC", ".OOR"};
+  std::vector<std::string> first;
+  for (const unsigned processors : {1u, 8u}) {
+    SCOPED_TRACE(std::to_string(processors) + " processors");
+    window->prepareReconversion = [&](ConversionJob& job) {
+      job.processors = processors;
+      job.now = [now] { return now; };
+    };
+    window->action(MenuId::FileReconvertCurrent)->trigger();
+    std::vector<std::string> outputs;
+    for (const char* ext : kOutputs) {
+      std::ifstream in(fs::path(window->mainForm()->DataFileName).replace_extension(ext), std::ios::binary);
+      std::string text(std::istreambuf_iterator<char>(in), {});
+      // A data set's first line tells when its file was written.
+      if (text.starts_with("#B\tCreated:")) text.erase(0, text.find('\n'));
+      outputs.push_back(std::move(text));
+    }
+    ASSERT_GT(test::DataLines(fs::path(window->mainForm()->DataFileName).replace_extension(".DAT")).size(), 24000u);
+    if (first.empty()) {
+      first = outputs;
+      continue;
+    }
+    for (size_t i = 0; i < outputs.size(); ++i) {
+      const std::string& a = outputs[i];
+      const std::string& b = first[i];
+      const size_t at = static_cast<size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+      EXPECT_TRUE(a == b) << kOutputs[i] << " parts at byte " << at << ": \"" << a.substr(at, 60) << "\" against \""
+                          << b.substr(std::min(at, b.size()), 60) << "\"";
+    }
+  }
 }
 
 // The window says what it converts and counts the measurements: at its end it shows the number
