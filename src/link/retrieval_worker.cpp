@@ -432,6 +432,9 @@ int RetrieveRecorderData(LinkSession& link, RecorderSession& session, RetrievalP
   RRetrieveData data;
   data.F9ON = f9on;
   data.Recon = recon;
+  // The warning at the end tells what this retrieval converted: one that converts nothing
+  // (a recorder that does not answer, the test retrieval) repeats no earlier conversion's counts.
+  session.gOorCountDV = session.gOorCountUV = 0;
   window.Reset();
   {
     RetrievalThread worker(link, session, window, shell, data, std::move(options));
