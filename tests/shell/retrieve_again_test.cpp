@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "calibration/ui/oor_forms.h"
 #include "core/global_variables.h"
 #include "link/raw_data_file.h"
 #include "link/ui/retrieval_form.h"
+#include "modal_answer.h"
 #include "retrieving_main_window.h"
 #include "shell/ui/main_window.h"
 #include "sim/sim_recorder.h"
@@ -128,6 +130,35 @@ TEST_F(RetrieveAgainTest, ARetrievalThatConvertsNothingRepeatsNoOutOfRangeWarnin
       << "the retrieval ended at the identity";
   EXPECT_EQ(BoxesStarting("There are "), 1) << Told();
   EXPECT_EQ(BoxesStarting(warning), 1) << Told();
+}
+
+// The correction the user chose for out-of-range values stays chosen when a retrieval ends
+// before its conversion: only a conversion of retrieved data goes back to counting them.
+TEST_F(RetrieveAgainTest, ARetrievalThatConvertsNothingKeepsTheChosenOutOfRangeCorrection) {
+  StartRecorder(kVessa, Memory(300), [](RegisterImage&) {});
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;  // no retrieval at once
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Told();
+  test::WhenShown<TDEfOorCorrForm>([](TDEfOorCorrForm& form) {
+    form.DVRG->Item(1)->click();
+    form.UVRG->Item(2)->click();
+    form.OKBtn->click();
+  });
+  window->action(MenuId::SettingsOorCorrection)->trigger();
+
+  recorder->faults.corruptEchoOf = 10;  // the identity does not come through
+  window->action(MenuId::RecorderRetrieve)->trigger();
+  ASSERT_FALSE(ProgramSession().gDataRetrieved) << Told();
+
+  int dvMode = -1, uvMode = -1;
+  test::WhenShown<TDEfOorCorrForm>([&](TDEfOorCorrForm& form) {
+    dvMode = form.DVRG->ItemIndex();
+    uvMode = form.UVRG->ItemIndex();
+    form.CancelBtn->click();
+  });
+  window->action(MenuId::SettingsOorCorrection)->trigger();
+  EXPECT_EQ(dvMode, 1);
+  EXPECT_EQ(uvMode, 2);
 }
 
 }  // namespace
