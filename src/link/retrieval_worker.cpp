@@ -309,7 +309,8 @@ bool RetrievalWorker::SendStatus(uint8_t status) {
   CopySettingsHeaderToIoBuffer(io, session_);
   if (HasOldSerialStatusFirmware(t) && session_.gType2OldSerial)
     return link_.SendCommandEchoedData(row.CmHNr, l.GetHIndSize(), 2, true);
-  if (HoldsOldHeartFirmwareFlag(t) && session_.gOldFwType19) return link_.SendCommandAckedData(row.CmHNr, 117, 2);
+  if (HoldsOldHeartFirmwareFlag(t) && session_.gOldFwType19)
+    return link_.SendCommandAckedData(row.CmHNr, gHrWriteLen, 2);
   if (fw >= gMsoMinVersion[t] || HasEarlyStatusByte(t, fw)) {
     io[1] = session_.gSettingsImage[row.CRCA];
     io[2] = session_.gSettingsImage[row.CRCA + 1];
