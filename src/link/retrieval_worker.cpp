@@ -309,7 +309,8 @@ bool RetrievalWorker::SendStatus(uint8_t status) {
   CopySettingsHeaderToIoBuffer(io, session_);
   if (HasOldSerialStatusFirmware(t) && session_.gType2OldSerial)
     return link_.SendCommandEchoedData(row.CmHNr, l.GetHIndSize(), 2, true);
-  if (HoldsOldHeartFirmwareFlag(t) && session_.gOldFwType19) return link_.SendCommandAckedData(row.CmHNr, 117, 2);
+  if (HoldsOldHeartFirmwareFlag(t) && session_.gOldFwType19)
+    return link_.SendCommandAckedData(row.CmHNr, gHrWriteLen, 2);
   if (fw >= gMsoMinVersion[t] || HasEarlyStatusByte(t, fw)) {
     io[1] = session_.gSettingsImage[row.CRCA];
     io[2] = session_.gSettingsImage[row.CRCA + 1];
@@ -432,6 +433,9 @@ int RetrieveRecorderData(LinkSession& link, RecorderSession& session, RetrievalP
   RRetrieveData data;
   data.F9ON = f9on;
   data.Recon = recon;
+  // The warning at the end tells what this retrieval converted: one that converts nothing
+  // (a recorder that does not answer, the test retrieval) repeats no earlier conversion's counts.
+  session.gOorCountDV = session.gOorCountUV = 0;
   window.Reset();
   {
     RetrievalThread worker(link, session, window, shell, data, std::move(options));

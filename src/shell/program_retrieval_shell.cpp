@@ -24,11 +24,7 @@ ProgramRetrievalShell::ProgramRetrievalShell(TMainForm& form, RecorderSession& s
     : form_(form),
       session_(session),
       settings_{RetrievalJobSourcesOf(form), form.recorderIni.gOorShow, form.gConversionChoices.gSeqReconNr},
-      conversion_(session) {
-  // Every retrieval leaves the out-of-range tests counting only, for itself and for the
-  // reconversions after it: a correction chosen once does not follow the user unasked.
-  form.oorSettings.gOorDvMode = form.oorSettings.gOorUvMode = kOorCountOnly;
-}
+      conversion_(session) {}
 
 std::filesystem::path ProgramRetrievalShell::DataFileName() {
   std::filesystem::path file = form_.DataFileName;
@@ -36,6 +32,10 @@ std::filesystem::path ProgramRetrievalShell::DataFileName() {
 }
 
 bool ProgramRetrievalShell::ConvertRetrievedData(const std::filesystem::path& dataFile) {
+  // The conversion of retrieved data leaves the out-of-range tests counting only, for itself and
+  // for the reconversions after it: a correction chosen once does not follow the user unasked.
+  // A retrieval that ends before converting leaves the user's choice as it was.
+  form_.oorSettings.gOorDvMode = form_.oorSettings.gOorUvMode = kOorCountOnly;
   session_.gOorCountDV = session_.gOorCountUV = 0;  // the warning at the retrieval's end tells this conversion's counts
   ConversionJob job = BuildRetrievalConversionJob(dataFile, settings_.job, form_.Settings(), session_);
   if (now) job.now = now;

@@ -21,10 +21,10 @@ class ProgramRetrievalShell : public RetrievalShell {
   // Takes its copy of the user's settings here, before the worker starts: a
   // settings dialog that changes them meanwhile does not reach this retrieval.
   // The recorder's state is read from `session`, the one the worker writes.
-  // Both out-of-range correction modes of the program go back to counting only.
   explicit ProgramRetrievalShell(TMainForm& form, RecorderSession& session = ProgramSession());
 
   std::filesystem::path DataFileName() override;
+  // Both out-of-range correction modes of the program go back to counting only.
   bool ConvertRetrievedData(const std::filesystem::path& dataFile) override;
   bool WriteConversionInfoFile(const std::filesystem::path& dataFile) override;
   // The sequence's group member takes the retrieved time and the .DAB.
