@@ -137,7 +137,7 @@ TEST(BatteryEstimate, RoundsOfTheFamilyRules) {
     int type;
     std::function<void(TCalcRecorder&)> setUp;
     // The start (when the family has one), then one round; the charges, sizes, sleep energy.
-    std::function<void(Replay&, int32_t& counter, const TCalcCharges&, const TCalcRecorder&, double)> start, round;
+    std::function<void(Replay&, int32_t&counter, const TCalcCharges&, const TCalcRecorder&, double)> start, round;
   };
   auto none = [](Replay&, int32_t&, const TCalcCharges&, const TCalcRecorder&, double) {};
   const Case cases[] = {
