@@ -136,8 +136,9 @@ TEST(BatteryEstimate, RoundsOfTheFamilyRules) {
     const char* name;
     int type;
     std::function<void(TCalcRecorder&)> setUp;
-    // The start (when the family has one), then one round; the charges, sizes, sleep energy.
-    std::function<void(Replay&, int32_t&counter, const TCalcCharges&, const TCalcRecorder&, double)> start, round;
+    // The start (when the family has one), then one round: the replay, the event counter, the
+    // charges and sizes, the recorder and the sleep energy.
+    std::function<void(Replay&, int32_t&, const TCalcCharges&, const TCalcRecorder&, double)> start, round;
   };
   auto none = [](Replay&, int32_t&, const TCalcCharges&, const TCalcRecorder&, double) {};
   const Case cases[] = {
