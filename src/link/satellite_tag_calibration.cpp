@@ -42,6 +42,12 @@ uint32_t Checksum24(const RegisterImage& rid, int reg) {
          rid.at(std::size_t(reg + 2));
 }
 
+// The deployment position as the start stores it: a single-precision real in degrees, shown
+// with four decimals as the settings summary shows it, rather than the first half of its bytes.
+std::string Position(const RegisterImage& rid, int reg, int datDecimalPoint) {
+  return FloatToStrWidth(0, 4, datDecimalPoint, double(std::bit_cast<float>(Bytes(rid, reg, 4))));
+}
+
 void TagHead(ReportFile& rci, const char* text) {
   rci.line();
   rci.line(text);
@@ -66,8 +72,12 @@ std::string Scientific(const RegisterImage& rid, int reg, const FormatSettings& 
     if (ch == 'e') ch = 'E';
     if (ch == '.') ch = fs.decimalSeparator;
   }
-  return PadLeftSpaces(5, text);
+  return text;
 }
+
+// One record's value in the side-by-side orbit lines: right-aligned in 5 characters, and
+// never touching the value before it, so that a long value stays apart from its neighbour.
+std::string OrbitColumn(const std::string& value) { return value.size() < 5 ? PadLeftSpaces(5, value) : " " + value; }
 
 void Orbits(ReportFile& rci, RegisterImage& rid, const FormatSettings& fs) {
   NameOrbit(rid, gRegSROrbi);
@@ -75,21 +85,21 @@ void Orbits(ReportFile& rci, RegisterImage& rid, const FormatSettings& fs) {
   TagHead(rci, "\tOrbital:");
   std::string line = "\tSatellite: ";
   for (int reg : {gRegSROrbi, gRegMAOrbi})
-    line += PadLeftSpaces(5, std::string{char(rid.at(std::size_t(reg))), char(rid.at(std::size_t(reg + 1)))});
+    line += OrbitColumn(std::string{char(rid.at(std::size_t(reg))), char(rid.at(std::size_t(reg + 1)))});
   rci.line(line);
   static const char* const kIntegers[] = {
       "\tYear:      ", "\tMonth:     ", "\tDay:       ", "\tHour:      ", "\tMinute:    ", "\tSecond:    "};
   for (int i = 0; i < 6; ++i) {
     std::string text = kIntegers[i];
     for (int reg : {gRegSROrbi, gRegMAOrbi})
-      text += IntToStrWidth(5, int16_t(rid.wordAt(std::size_t(reg + 2 + 2 * i))));
+      text += OrbitColumn(std::to_string(int16_t(rid.wordAt(std::size_t(reg + 2 + 2 * i)))));
     rci.line(text);
   }
   static const char* const kReals[] = {
       "\tdga:       ", "\tinc:       ", "\tlon_asc:   ", "\td_noeud:   ", "\tts:        ", "\tdgap:      "};
   for (int i = 0; i < 6; ++i) {
     std::string text = kReals[i];
-    for (int reg : {gRegSROrbi, gRegMAOrbi}) text += Scientific(rid, reg + 14 + 4 * i, fs);
+    for (int reg : {gRegSROrbi, gRegMAOrbi}) text += OrbitColumn(Scientific(rid, reg + 14 + 4 * i, fs));
     rci.line(text);
   }
   static_assert(gRegSROrbi + kOrbitBytes == gRegMAOrbi);
@@ -191,8 +201,8 @@ void WriteSatelliteTagCalibration(ReportFile& rci, const ReportContext& ctx) {
   rci.line("\tSurface depth time limit: " + TagWord(rid, gRegAcRelT));
   if (ctx.session->gProductionMode && rid.at(1) == 8) rci.line("\tReg[1]=8 => Tout replaced by Ti");
   TagHead(rci, "\tLogger location:");
-  rci.line("\tLatitude: " + TagWord(rid, gRegLatitude));
-  rci.line("\tLongitude: " + TagWord(rid, gRegLongitud));
+  rci.line("\tLatitude: " + Position(rid, gRegLatitude, ctx.datDecimalPoint));
+  rci.line("\tLongitude: " + Position(rid, gRegLongitud, ctx.datDecimalPoint));
   Orbits(rci, rid, ctx.formats);
   TagHead(rci, "\tArtic:");
   rci.line("\tVersion: " + std::to_string(rid.at(317)) + "." + std::to_string(rid.at(318)));

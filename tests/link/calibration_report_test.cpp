@@ -365,7 +365,7 @@ TEST_F(CalibrationReportTest, SatelliteTag) {
   rid[139] = 3;  // sensor type 3: 20 bar
   Word(rid, 129, 1234), Word(rid, 131, 2345);
   for (int i = 0; i < 6; ++i) Word(rid, 175 + 2 * i, uint16_t(10 * (i + 1)));
-  Word(rid, 187, 6000), Word(rid, 191, 1100);
+  Singles(rid, 187, {63.5f}), Singles(rid, 191, {-21.25f});  // the position as the start stores it
   // Orbit records: the second has an unprintable name.
   rid[195] = 'A', rid[196] = '1';
   for (auto [reg, v] : {std::pair{197, 2026}, {199, 12}, {201, 14}, {203, 11}, {205, 30}, {207, -1}})
@@ -416,13 +416,15 @@ TEST_F(CalibrationReportTest, SatelliteTag) {
       "", "\tDAC & ADC:", k54, "\tDAC1: 1234", "\tDAC2: 2345", "", "\tLimits def.:", k54,
       "\tTilt-limit:               10", "\tWet-dry limit:            20", "\tConst depth margin:       30",
       "\tConst depth time limit:   40", "\tSurface depth margin:     50", "\tSurface depth time limit: 60",
-      "\tReg[1]=8 => Tout replaced by Ti", "", "\tLogger location:", k54, "\tLatitude: 6000", "\tLongitude: 1100", "",
-      "\tOrbital:", k54, "\tSatellite:    A1   NA", "\tYear:       2026    0", "\tMonth:        12    0",
-      "\tDay:          14    0", "\tHour:         11    0", "\tMinute:       30    0", "\tSecond:       -1    0",
-      "\tdga:       1.5E+000E+00", "\tinc:       9.875E+010E+00", "\tlon_asc:   -2E+010E+00", "\td_noeud:   0E+000E+00",
-      "\tts:        2.5E-010E+00", "\tdgap:      1E-030E+00", "", "\tArtic:", k54, "\tVersion: 2.7", "\tCRC-P: 66051",
-      "\tCRC-X: 16711680", "\tCRC-Y: 1", "\tSize-P: 100", "\tSize-X: 200", "\tSize-Y: 300", "\tID Hex: DEADBEEF",
-      "\tID CLS: 305419896",
+      "\tReg[1]=8 => Tout replaced by Ti", "", "\tLogger location:", k54, "\tLatitude: 63.5000",
+      "\tLongitude: -21.2500", "", "\tOrbital:", k54, "\tSatellite:    A1   NA", "\tYear:       2026    0",
+      "\tMonth:        12    0", "\tDay:          14    0", "\tHour:         11    0", "\tMinute:       30    0",
+      "\tSecond:       -1    0",
+      // A value too long for its 5 characters still stands apart from its neighbour.
+      "\tdga:        1.5E+00 0E+00", "\tinc:        9.875E+01 0E+00", "\tlon_asc:    -2E+01 0E+00",
+      "\td_noeud:    0E+00 0E+00", "\tts:         2.5E-01 0E+00", "\tdgap:       1E-03 0E+00", "", "\tArtic:", k54,
+      "\tVersion: 2.7", "\tCRC-P: 66051", "\tCRC-X: 16711680", "\tCRC-Y: 1", "\tSize-P: 100", "\tSize-X: 200",
+      "\tSize-Y: 300", "\tID Hex: DEADBEEF", "\tID CLS: 305419896",
       // Inner temperature.
       "", "\tTi Calibration constants:", k54, "\tTi1.C0: 0.5", "\tTi1.C1: 2", "", "\tTi5.C0: -8", "\tTi5.C1: 0.0078125",
       "\tTi5.C2: 0", "\tTi5.C3: 0", "\tTi5.C4: 0", "\tTi5.C5: 0", "",

@@ -117,6 +117,7 @@ struct RecorderSetup {
   uint8_t status = 7;       // register 47
   uint16_t sequence = 5;    // registers 43, 44
   bool calibrated = false;  // carries the calibration of the golden reports
+  void (*fill)(RegisterImage&) = nullptr;  // registers of the test's own, before the settings are sealed
 };
 
 inline void PutConstants(RegisterImage& image, int reg, std::initializer_list<long double> values) {
@@ -178,6 +179,7 @@ inline RegisterImage RidFor(const RecorderSetup& r) {
   rid[45] = r.pssm;
   rid[47] = r.status;
   if (r.calibrated) AddCalibration(rid, r.type);
+  if (r.fill) r.fill(rid);
   SealSettings(rid, r);
   return rid;
 }

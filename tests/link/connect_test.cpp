@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <fstream>
 
 #include "link/clock_files.h"
@@ -124,14 +125,24 @@ TEST_F(ConnectTest, SleepingRecorderWithUnacknowledgedIdentityGetsNoSettingsUpda
 }
 
 TEST_F(ConnectTest, SatelliteTagWritesItsOwnCalibrationReport) {
-  StartRecorder({.type = PTHessalNr, .firmware = 22, .serial = 12, .pssm = 2}, PTHessalNr);
+  // The deployment position as a start stores it: two single-precision reals.
+  auto position = [](RegisterImage& rid) {
+    for (auto [reg, degrees] : {std::pair{187, 63.5f}, {191, -21.25f}}) {
+      const auto bits = std::bit_cast<uint32_t>(degrees);
+      for (int i = 0; i < 4; ++i) rid[std::size_t(reg + i)] = uint8_t(bits >> (8 * i));
+    }
+  };
+  StartRecorder({.type = PTHessalNr, .firmware = 22, .serial = 12, .pssm = 2, .fill = position}, PTHessalNr);
   ASSERT_TRUE(Connect());
   EXPECT_EQ(progress.lines().back(), "Making the RCI file..\tOK");
   // The conversion engine checks the tag's sets; the report prints them.
   EXPECT_THAT(shell.constantChecks, ElementsAreArray({"RID"}));
   const std::string rci = FileText(RecorderFile(".RCI"));
   EXPECT_THAT(rci, HasSubstr("\r\n\tDAC & ADC:\r\n"));
+  EXPECT_THAT(rci, HasSubstr("\r\n\tLatitude: 63.5000\r\n\tLongitude: -21.2500\r\n"));
   EXPECT_THAT(rci, HasSubstr("\r\n\tSatellite:    NA   NA\r\n"));
+  // The two orbit records' parameters stay apart, each readable on its own.
+  EXPECT_THAT(rci, HasSubstr("\r\n\tdga:        0E+00 0E+00\r\n"));
   EXPECT_THAT(rci, HasSubstr("\r\n\tTemp5.C5: 0\r\n"));
   EXPECT_EQ(std::filesystem::file_size(RecorderFile(".CAT")), 0u);
 }

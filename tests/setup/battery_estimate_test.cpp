@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <thread>
 
 #include "core/model_table.h"
 #include "setup/battery_estimate.h"
 #include "setup/calc_recorder.h"
+#include "setup/calculator_tables.h"
 
 namespace velmora {
 namespace {
@@ -113,6 +116,95 @@ TEST(BatteryEstimate, EveryReplayEnds) {
     RegisterImage zero = Image(type);
     for (int i = 0; i < 7; ++i) zero[66 + 7 * i + 1] = 0;
     EXPECT_FALSE(EstimateBattery(CalcRecorderFor(type, 40), Source(zero, 100000), session).unsupported);
+  }
+}
+
+// The sleep energy of the replay's first interval type.
+double SleepOf(const TCalcRecorder& r, const TCalcInterval& t) {
+  return r.sleepCurrent() * t.Seconds / 3600 + r.AWake * t.HmsSum;
+}
+
+TEST(BatteryEstimate, RoundsOfTheFamilyRules) {
+  // Each case replays its family's rounds as written for the estimate, up to the bytes used;
+  // a count of 1000 keeps every round in the first step.
+  struct Replay {
+    long double energy = 0;
+    double memory = 0;
+    int32_t taken = 0;
+  };
+  struct Case {
+    const char* name;
+    int type;
+    std::function<void(TCalcRecorder&)> setUp;
+    // The start (when the family has one), then one round: the replay, the event counter, the
+    // charges and sizes, the recorder and the sleep energy.
+    std::function<void(Replay&, int32_t&, const TCalcCharges&, const TCalcRecorder&, double)> start, round;
+  };
+  auto none = [](Replay&, int32_t&, const TCalcCharges&, const TCalcRecorder&, double) {};
+  const Case cases[] = {
+      {"telemetry transmitter", 29, [](TCalcRecorder&) {}, none,
+       [](Replay& x, int32_t&, const TCalcCharges& c, const TCalcRecorder&, double S) {
+         ++x.taken;
+         x.memory += c.M[0] + c.M[1];
+         x.energy += S + c.C[0] + c.C[1] + c.C[3] + c.C[4] + c.C[5];
+       }},
+      {"pressure only", 2,
+       [](TCalcRecorder& r) {
+         r.subTypeActive = true;
+         r.sensorMode = 2;
+       },
+       [](Replay& x, int32_t&, const TCalcCharges& c, const TCalcRecorder&, double S) {
+         x.taken = 1;
+         x.energy += S + c.C[0] + c.C[3];
+         x.memory += c.M[0] + c.M[1];
+       },
+       [](Replay& x, int32_t&, const TCalcCharges& c, const TCalcRecorder&, double S) {
+         ++x.taken;
+         x.memory += c.M[1];
+         x.energy += S + c.C[0] + 0.5 * c.C[3];
+       }},
+      {"accelerometer pages", 36, [](TCalcRecorder&) {},
+       [](Replay& x, int32_t& counter, const TCalcCharges& c, const TCalcRecorder&, double S) {
+         x.taken = 1;
+         counter = 44;
+         x.memory += c.M[0] + c.M[1] + 4 * c.M[2];
+         x.energy = S + c.C[0] + c.C[1] + c.C[7];
+       },
+       [](Replay& x, int32_t& counter, const TCalcCharges& c, const TCalcRecorder& r, double S) {
+         ++x.taken;
+         x.memory += c.M[0] + c.M[1];
+         x.energy += S + c.C[0] + c.C[7];
+         counter += int32_t(std::nearbyint(c.M[0]) + std::nearbyint(c.M[1]));
+         const double p = r.burstCounts.empty() ? 0 : r.burstCounts[0];
+         if (p > 0 && p <= 60) x.energy += (60 - 60 / p) / 60 * c.C[1];
+         if (p > 60 && p <= 300) x.energy += 10.833333333333334;
+         if (counter >= 257) {
+           const int32_t pages = counter / 256;
+           x.energy += pages * c.C[6];
+           counter -= 256 * pages;
+         }
+       }},
+  };
+  constexpr int64_t kUsed = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCalcRecorder r = CalcRecorderFor(c.type, 1);
+    c.setUp(r);
+    const RegisterImage image = Image(c.type);
+    RecorderSession session;
+    const TBatteryEstimate est = EstimateBattery(r, Source(image, kUsed), session);
+    ASSERT_FALSE(est.unsupported);
+    const TCalcCharges charges = CalcCharges(r, 0);
+    const double S = SleepOf(r, est.intervals[0]);
+    Replay x;
+    x.memory = c.type == 29 ? 1.0 : 0.0;
+    int32_t counter = 0;
+    c.start(x, counter, charges, r, S);
+    do c.round(x, counter, charges, r, S);
+    while (x.memory < kUsed);
+    ASSERT_LT(x.taken, 1000);
+    EXPECT_EQ(est.result.Total_Meas, x.taken);
+    EXPECT_NEAR(double(est.result.BEUsed), double(x.energy), 1e-6);
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 #include "setup/calc_recorder.h"
 #include "setup/calculator_tables.h"
@@ -149,6 +151,98 @@ TEST(NmsSimulation, EnergyBeforeTheStartAndTheExperimentPeriod) {
   EXPECT_TRUE(ahead.periodReached);
   EXPECT_GE(ahead.periodTime - kStart, 7.0);
   EXPECT_LT(ahead.periodTime - kStart, 7.0 + 2.0 / 24);
+}
+
+TEST(NmsSimulation, FirstPassOfEachFamily) {
+  // A memory of one byte is full after the first pass: the initial measurement
+  // and, unless the family waits, one regular measurement.
+  using C8 = std::array<double, 8>;
+  using M3 = std::array<double, 3>;
+  struct Case {
+    const char* name;
+    int type;
+    std::function<void(TCalcRecorder&, TNmsCalcInputs&)> setUp;
+    std::function<double(const C8&, const M3&, double)> energy;
+    int32_t taken, count1, count2;
+  };
+  const Case cases[] = {
+      {"CTD, sensor mode 3", 5, [](TCalcRecorder&, TNmsCalcInputs& in) { in.setup.ST = 3; },
+       [](const C8& C, const M3&, double S) { return 2 * S + 2 * C[0] + C[3]; }, 2, 0, 0},
+      {"Tarvik CTD pays its write per block", 21, [](TCalcRecorder&, TNmsCalcInputs& in) { in.setup.ST = 3; },
+       [](const C8& C, const M3&, double S) { return 2 * S + 2 * C[0]; }, 2, 0, 0},
+      {"low-resolution two-interval", 0, [](TCalcRecorder&, TNmsCalcInputs&) {},
+       [](const C8& C, const M3&, double S) { return 2 * S + 2 * C[0] + C[3]; }, 2, 0, 0},
+      {"pressure only", 2, [](TCalcRecorder&, TNmsCalcInputs& in) { in.setup.ST = 2; },
+       [](const C8& C, const M3&, double S) { return 2 * S + C[0] + C[3] + C[1] + 0.5 * C[3]; }, 2, 1, 2},
+      {"telemetry transmitter", 29, [](TCalcRecorder&, TNmsCalcInputs&) {},
+       [](const C8& C, const M3&, double S) { return S + C[0] + C[1] + C[3]; }, 1, 1, 1},
+      {"heart rate with activity waits", 32, [](TCalcRecorder&, TNmsCalcInputs&) {},
+       [](const C8& C, const M3&, double S) { return S + C[0] + C[1] + C[2] + C[3] + C[4] + C[6] + C[7]; }, 1, 1, 1},
+      {"radio heart rate waits", 22, [](TCalcRecorder&, TNmsCalcInputs&) {},
+       [](const C8& C, const M3&, double S) { return S + C[0] + C[4] + C[1] + C[7] + C[2]; }, 1, 1, 1},
+      {"GPS with a fix and a special interval", 6,
+       [](TCalcRecorder&, TNmsCalcInputs& in) {
+         in.intervals[0].G = 1;
+         in.setup.NGPS = 2;
+         in.setup.NSI = 1;
+         in.setup.SITTS = 60;
+         in.setup.SINTDM = 3;
+       },
+       [](const C8& C, const M3&, double S) {
+         return 2 * (S + C[0] + C[3] + C[6]) + C[1] + C[4] + C[7] + C[2] + C[5] + C[6] + 3 * (C[0] + C[6]);
+       },
+       25, 5, 1},
+      {"logic pitch and roll in water", 11, [](TCalcRecorder&, TNmsCalcInputs& in) { in.setup.LTP = 0; },
+       [](const C8& C, const M3&, double S) { return 2 * (S + C[0]) + C[4] + C[7] + C[1] + C[3] + C[4] + C[6]; }, 2, 0,
+       0},
+      {"activity, Kind 2 at its G-th", 34,
+       [](TCalcRecorder&, TNmsCalcInputs& in) {
+         in.intervals[0].Kind = 2;
+         in.intervals[0].G = 1;
+       },
+       [](const C8& C, const M3&, double S) { return 2 * S + 2 * C[0] + 2 * C[1] + 2 * C[3] + 2 * C[4]; }, 2, 2, 2},
+      {"two sensors, burst of 5 on the second", 9,
+       [](TCalcRecorder& r, TNmsCalcInputs& in) {
+         r.burstCounts = {1, 5};
+         in.intervals[0].Kind = 2;
+         in.intervals[0].Settings.BurstIndex = 1;
+       },
+       [](const C8& C, const M3&, double S) { return 2 * S + C[0] + C[3] + 6 * (C[1] + C[4]); }, 6, 1, 6},
+      {"Tarvik tilt, burst of 50, old firmware", 35,
+       [](TCalcRecorder& r, TNmsCalcInputs& in) {
+         r.burstCounts = {1, 50};
+         in.intervals[0].Settings.BurstIndex = 1;
+       },
+       [](const C8& C, const M3&, double S) { return S + C[0] + C[5]; }, 51, 1, 51},
+      {"heart rate with activity, newer, ECG record", 38,
+       [](TCalcRecorder&, TNmsCalcInputs& in) {
+         in.intervals[0].Kind = 1;
+         in.intervals[0].Settings.SaveBuff = true;
+       },
+       [](const C8& C, const M3& M, double S) {
+         const double bytes = 45 + 1 + std::nearbyint(M[0]) + 750;
+         return S + C[0] + C[1] + C[2] + C[4] + C[7] + 0.09 + S + C[0] + C[2] + C[4] + C[7] + C[5] +
+                std::trunc(bytes / 256) * C[6];
+       },
+       2, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCalcRecorder r = Recorder(c.type, 1);
+    TNmsCalcInputs in = Inputs(120, 1000, 1);
+    in.setup.BEL = 100000;  // the radio models transmit on until the battery is empty
+    c.setUp(r, in);
+    const TNmsSimulation sim = SimulateNms(r, in);
+    ASSERT_TRUE(sim.result.MemoryFull);
+    const TCalcCharges ch = CalcCharges(r, HrSamplingFrequency(r, in.nmsCalcType));
+    const M3 m{ch.M[0], ch.M[1], ch.M[2]};
+    const double S = Sleep(r, in.intervals[0]);
+    const TNmsCalcSnapshot& s = sim.result.MemoryFullSnapshot;
+    EXPECT_NEAR(s.EnergyUsed, c.energy(ch.C, m, S), 1e-9);
+    EXPECT_EQ(s.MeasTaken, c.taken);
+    EXPECT_EQ(s.Count1, c.count1);
+    EXPECT_EQ(s.Count2, c.count2);
+  }
 }
 
 }  // namespace
