@@ -535,6 +535,35 @@ INSTANTIATE_TEST_SUITE_P(
                      "\tRaw data: 1 value(s) not a number, replaced (first in line 12)"}),
     [](const ::testing::TestParamInfo<UsbFaultCase>& info) { return std::string(info.param.name); });
 
+// A QBX CT (the QBX CTD with its conductivity-temperature sub-type) retrieved after Edit >
+// Reconvert Definitions > Conductivity definition with "Fixed depth  (m)" 500. T = -5 + 0.01
+// count degC, conductivity 0.02 count mS/cm; the salinity at T and the fixed depth as its
+// pressure, the sound speed at the fixed depth in metres. Worked out by hand from PSS-78 and
+// Mackenzie (1981): tests/data/retrieve/qbx_ct_depth.py.
+TEST_F(RetrieveCtdTest, AQbxCtTakesTheFixedDepthForItsSalinityAndSoundSpeed) {
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 8, .serial = 505};
+  // (T, conductivity): (2000, 2000), (2500, 2100), (1000, 1500).
+  StartRecorder(r, {0xD0, 0xD0, 0x77, 0xC4, 0x34, 0x89, 0xE8, 0xDC, 0x53}, [](RegisterImage& rid) {
+    rid[1] = 64;  // the sub-type, sensor mode 3
+    CalibrateTemperatureAndConductivity(rid);
+  });
+  ConnectAndRetrieve([this] {
+    ASSERT_TRUE(CurrentLogger().SubTypeActive());
+    DefineConductivity([](TDRSForm& form) { form.CTP->setValue(500); });
+  });
+
+  EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"2000\t2000", "2500\t2100", "1000\t1500"}))
+      << Told();
+  // Temperature, salinity, conductivity, sound speed.
+  const double want[][4] = {
+      {15.0, 32.1703, 40.0, 1511.5260}, {20.0, 30.0513, 42.0, 1524.0366}, {5.0, 30.7845, 30.0, 1473.3774}};
+  const std::vector<std::string> got = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(got.size(), 3u);
+  for (std::size_t row = 0; row < 3; ++row)
+    for (std::size_t column = 0; column < 4; ++column)
+      EXPECT_NEAR(Number(got[row], column), want[row][column], 0.0051) << "row " << row << ", column " << column;
+}
+
 // A retrieved USB recorder whose raw data file is damaged in one line, then File > Reconvert
 // Data: every record keeps its measurement number and time. A line that is no number stands as
 // 255 and its record is converted; a value above 255 leaves its record without rows.
