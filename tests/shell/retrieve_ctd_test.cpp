@@ -535,6 +535,94 @@ INSTANTIATE_TEST_SUITE_P(
                      "\tRaw data: 1 value(s) not a number, replaced (first in line 12)"}),
     [](const ::testing::TestParamInfo<UsbFaultCase>& info) { return std::string(info.param.name); });
 
+// A QBX CT (the QBX CTD with its conductivity-temperature sub-type) retrieved after Edit >
+// Reconvert Definitions > Conductivity definition with "Fixed depth  (m)" 500. T = -5 + 0.01
+// count degC, conductivity 0.02 count mS/cm; the salinity at T and the fixed depth as its
+// pressure, the sound speed at the fixed depth in metres. Worked out by hand from PSS-78 and
+// Mackenzie (1981): tests/data/retrieve/qbx_ct_depth.py.
+TEST_F(RetrieveCtdTest, AQbxCtTakesTheFixedDepthForItsSalinityAndSoundSpeed) {
+  const test::RecorderSetup r{.type = QBXCTDNr, .firmware = 8, .serial = 505};
+  // (T, conductivity): (2000, 2000), (2500, 2100), (1000, 1500).
+  StartRecorder(r, {0xD0, 0xD0, 0x77, 0xC4, 0x34, 0x89, 0xE8, 0xDC, 0x53}, [](RegisterImage& rid) {
+    rid[1] = 64;  // the sub-type, sensor mode 3
+    CalibrateTemperatureAndConductivity(rid);
+  });
+  ConnectAndRetrieve([this] {
+    ASSERT_TRUE(CurrentLogger().SubTypeActive());
+    DefineConductivity([](TDRSForm& form) { form.CTP->setValue(500); });
+  });
+
+  EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"2000\t2000", "2500\t2100", "1000\t1500"}))
+      << Told();
+  // Temperature, salinity, conductivity, sound speed.
+  const double want[][4] = {
+      {15.0, 32.1703, 40.0, 1511.5260}, {20.0, 30.0513, 42.0, 1524.0366}, {5.0, 30.7845, 30.0, 1473.3774}};
+  const std::vector<std::string> got = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(got.size(), 3u);
+  for (std::size_t row = 0; row < 3; ++row)
+    for (std::size_t column = 0; column < 4; ++column)
+      EXPECT_NEAR(Number(got[row], column), want[row][column], 0.0051) << "row " << row << ", column " << column;
+}
+
+// The program last ran with the Tarvik CTD, so it starts with that model and offers its
+// conductivity definition; a Tarvik CT (the sub-type: temperature, conductivity stored as 32767
+// minus the count, inner temperature; no pressure) is then plugged in, connected, given "Fixed
+// depth  (m)" 500 and retrieved. T and Ti = -5 + 0.001 count degC, conductivity 0.02 count
+// mS/cm; the salinity at the inner temperature and 0 dbar, the sound speed at the outer
+// temperature and the fixed depth in metres; a conductivity count below 200 shows conductivity
+// and salinity 0. Worked out by hand from PSS-78 and Mackenzie (1981):
+// tests/data/retrieve/tarvik_ct_depth.py.
+class TarvikCtTest : public RetrieveCtdTest {
+ protected:
+  void SetUp() override {
+    registry.WriteInteger("Recorder", "Nr", TarvikCTDnr + 1);
+    SetUpWindow(Asked::Text, {TarvikCTDnr});
+  }
+
+  // The recorder `r` holding `memory` plugged in, its model the one the program started with.
+  void PlugRecorderOfStartUpModel(const test::RecorderSetup& r, std::vector<uint8_t> memory,
+                                  const std::function<void(RegisterImage&)>& calibrate) {
+    ASSERT_EQ(CurrentLogger().TypeNr(), r.type);
+    RegisterImage rid = test::RidFor(r);
+    calibrate(rid);
+    test::SealSettings(rid, r);
+    sim::SimModel model = test::SimModelOf(r, rid, RamWithUsedBytes(r.type, int64_t(memory.size())));
+    model.trim = 0x42;
+    recorder = std::make_unique<sim::SimRecorder>(std::move(model));
+    PlugRecorder();
+    FillRecorderMemory(r, std::move(memory));
+  }
+};
+
+TEST_F(TarvikCtTest, ItsSoundSpeedTakesTheFixedDepthInMetres) {
+  const test::RecorderSetup r{.type = TarvikCTDnr, .firmware = gLatestFwVersion[TarvikCTDnr], .serial = 433};
+  // (T, conductivity, Ti): (20000, 2000, 21000), (25000, 2100, 24000), (10000, 150, 11000).
+  PlugRecorderOfStartUpModel(
+      r, {0x20, 0x4E, 0x2F, 0x78, 0x08, 0x52, 0xA8, 0x61, 0xCB, 0x77, 0xC0, 0x5D, 0x10, 0x27, 0x69, 0x7F, 0xF8, 0x2A},
+      [](RegisterImage& rid) {
+        rid[1] = 64;  // the sub-type, sensor mode 4
+        PutConstants(rid, 140, {-5.0L, 0.001L, 0, 0, 0, 0});
+        PutConstants(rid, 700, {-5.0L, 0.001L, 0, 0, 0, 0});
+        PutConstants(rid, 530, {0, 0.02L, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+      });
+  ConnectAndRetrieve([this] {
+    ASSERT_TRUE(CurrentLogger().SubTypeActive());
+    ASSERT_TRUE(window->action(MenuId::EditConductivityDefinition)->isVisible());
+    DefineConductivity([](TDRSForm& form) { form.CTP->setValue(500); });
+  });
+
+  EXPECT_EQ(Values(SequenceFile(".DAB")),
+            (std::vector<std::string>{"20000\t2000\t21000", "25000\t2100\t24000", "10000\t150\t11000"}))
+      << Told();
+  // Temperature, salinity, conductivity, sound speed.
+  const double want[][4] = {{15.0, 31.5451, 40.0, 1510.7844}, {20.0, 30.9360, 42.0, 1525.0406}, {5.0, 0, 0, 1433.7039}};
+  const std::vector<std::string> got = Values(SequenceFile(".DAT"));
+  ASSERT_EQ(got.size(), 3u);
+  for (std::size_t row = 0; row < 3; ++row)
+    for (std::size_t column = 0; column < 4; ++column)
+      EXPECT_NEAR(Number(got[row], column), want[row][column], 0.0051) << "row " << row << ", column " << column;
+}
+
 // A retrieved USB recorder whose raw data file is damaged in one line, then File > Reconvert
 // Data: every record keeps its measurement number and time. A line that is no number stands as
 // 255 and its record is converted; a value above 255 leaves its record without rows.
