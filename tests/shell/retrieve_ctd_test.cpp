@@ -216,6 +216,15 @@ TEST_F(RetrieveCtdTest, TheReportNamesTheSalinityAndTheConductivityColumnsForWha
                                          "    2000" + "   " + "    2250" + "   " + "    2115" + "   " + "    2125";
   EXPECT_EQ(counts[2], conductivityCounts);
   EXPECT_EQ(counts[3], conductivityCounts);
+  // The data file's fifth series, the sound velocity, is counted in no column: its row shows
+  // zeros rather than the values a search for the minimum and maximum starts from.
+  ASSERT_GE(values.size(), 5u);
+  ASSERT_GE(counts.size(), 5u);
+  const std::string none = "\t" + std::string(20, ' ') + "   " + std::string(6, ' ') + "0";
+  EXPECT_EQ(values[4], none + "   " + "      0,00" + "      " + "     0,0" + "   " + "     0,0" + "   " + "     0,0" +
+                           "   " + "     0,0");
+  EXPECT_EQ(counts[4], none + "   " + "         0" + "      " + "       0" + "   " + "       0" + "   " + "       0" +
+                           "   " + "       0");
 }
 
 // Settings > Units: the sound velocity with 4 decimals. The retrieval's data file describes the
