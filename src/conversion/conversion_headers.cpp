@@ -138,7 +138,10 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
   } else if (QbxCtSubType(in)) {
     l.Channel(2, "Salinity(psu)", "Salt(psu)", s.gUnitsS.FSalDecimals, 1);
     l.Channel(2, "Conductivity(mS/cm)", "Con.(mS/cm)", s.gUnitsS.FConDecimals, 1);
-    title(2, "Conductivity(mS/cm)", "Conductivity-bin");
+    // The report's statistics hold salinity and conductivity in two columns side by side;
+    // each column is named for what it holds.
+    title(2, "Salinity(psu)", "Conductivity-bin");
+    title(3, "Conductivity(mS/cm)", "Conductivity-bin");
   } else if (IsBirdModel(t) && s.gUnitsL.FType == eFootCandle) {
     l.Channel(2, "Light(FootCandle)", "Light(lm/sqft)", s.gUnitsL.FDecimals, 1);
     title(2, "Light(FootCandle)", "Light-bin");
@@ -159,7 +162,8 @@ std::string DatHeader(const HeaderInputs& in, const DatHeaderFlags& flags, Colum
   if (FullQbxCtd(in)) {
     l.Channel(3, "Salinity(psu)", "Salinity(psu)", s.gUnitsS.FSalDecimals, 1);
     l.Channel(3, "Conductivity(mS/cm)", "Conduc(mS/cm)", s.gUnitsS.FConDecimals, 1);
-    title(3, "Conductivity(mS/cm)", "Conductivity-bin");
+    title(3, "Salinity(psu)", "Conductivity-bin");
+    title(4, "Conductivity(mS/cm)", "Conductivity-bin");
   } else if (IsPitchRollModel(t)) {
     l.Channel(3, "Pitch(°)", "Pitch(°)", in.angleDecimals, 1);
     title(3, "Pitch(°)", "Pitch-bin");

@@ -547,9 +547,13 @@ class ReportWriter {
       stats_.gStatMemUsed[i] =
           memorySize_ == 0 ? 0.0f
                            : static_cast<float>(static_cast<long double>(stats_.gStatBytesUsed[i]) * 100 / memorySize_);
+      // A column that counted nothing has no minimum or maximum: it shows 0, not the values its
+      // search started from.
+      const bool counted = stats_.gStatCount[i] > 0;
+      const auto value = [counted](long double v) { return counted ? v : 0.0L; };
       Line("\t" + Title(r_.titles.gColumnTitles[i]) + "   " + IntToStrWidth(7, stats_.gStatCount[i]) + "   " +
-           Fix(10, 2, stats_.gStatMemUsed[i]) + "      " + Fix(8, 1, stats_.gStatUvTable2[i]) + "   " +
-           Fix(8, 1, stats_.gStatUvTable1[i]) + "   " + Fix(8, 1, stats_.gStatUvTable3[i]) + "   " +
+           Fix(10, 2, stats_.gStatMemUsed[i]) + "      " + Fix(8, 1, value(stats_.gStatUvTable2[i])) + "   " +
+           Fix(8, 1, value(stats_.gStatUvTable1[i])) + "   " + Fix(8, 1, stats_.gStatUvTable3[i]) + "   " +
            Fix(8, 1, stats_.gStatUvTable4[i]));
     }
     Line("");
@@ -558,7 +562,8 @@ class ReportWriter {
     Line(dashes90);
     for (size_t i = 1; i <= static_cast<size_t>(columns); ++i)
       Line("\t" + Title(r_.titles.gBinColumnTitles[i]) + "   " + IntToStrWidth(7, stats_.gStatCount[i]) + "   " +
-           IntToStrWidth(10, stats_.gStatBytesUsed[i]) + "      " + IntToStrWidth(8, stats_.gStatDvMin[i]) + "   " +
+           IntToStrWidth(10, stats_.gStatBytesUsed[i]) + "      " +
+           IntToStrWidth(8, stats_.gStatCount[i] > 0 ? stats_.gStatDvMin[i] : 0) + "   " +
            IntToStrWidth(8, stats_.gStatDvMax[i]) + "   " + IntToStrWidth(8, stats_.gStatDvAverage[i]) + "   " +
            IntToStrWidth(8, stats_.gStatDvMiddle[i]));
   }

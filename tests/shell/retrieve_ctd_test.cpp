@@ -187,6 +187,46 @@ TEST_F(RetrieveCtdTest, AQbxCtdRetrievalConvertsItsFramesWithSalinity) {
   EXPECT_EQ(Values(SequenceFile(".BCD")), (std::vector<std::string>{"2000\t0", "2010\t0", "2200\t0", "2250\t0"}));
 }
 
+// The conversion report of a QBX CTD names each statistics column for what it holds: the
+// salinity column and the conductivity column beside it, each with the conductivity counts it
+// was computed from. The conductivity of the counts 2000, 2010, 2200, 2250 at 0.02 mS/cm a
+// count is 40.0, 40.2, 44.0, 45.0: mean 42.3, middle 42.5; the counts' mean 2115, middle
+// (2000 + 2250) / 2 = 2125; four values of 1.5 bytes are 6 bytes, far below 0.01 % of the memory.
+TEST_F(RetrieveCtdTest, TheReportNamesTheSalinityAndTheConductivityColumnsForWhatTheyHold) {
+  StartRecorder({.type = QBXCTDNr, .firmware = 8, .serial = 505}, TwoCtdFrames(), CalibrateTemperatureAndConductivity);
+  ConnectAndRetrieve();
+
+  const std::vector<std::string> report = test::FileLines(SequenceFile(".CIT"));
+  const auto rowsAfter = [&report](const std::string& heading) {
+    const auto at = std::find(report.begin(), report.end(), heading);
+    std::vector<std::string> rows;
+    if (at == report.end()) return rows;
+    for (auto row = at + 3; row != report.end() && !row->empty(); ++row) rows.push_back(*row);
+    return rows;
+  };
+  const std::vector<std::string> values = rowsAfter("\tUnit value statistics");
+  const std::vector<std::string> counts = rowsAfter("\tDecimal value statistics");
+  ASSERT_GE(values.size(), 4u) << Told();
+  ASSERT_GE(counts.size(), 4u);
+  const std::string four = "   " + std::string(6, ' ') + "4";
+  EXPECT_EQ(values[2].substr(0, 31), "\tSalinity(psu)" + std::string(7, ' ') + four);
+  EXPECT_EQ(values[3], "\tConductivity(mS/cm) " + four + "   " + "      0,00" + "      " + "    40,0" + "   " +
+                           "    45,0" + "   " + "    42,3" + "   " + "    42,5");
+  const std::string conductivityCounts = "\tConductivity-bin    " + four + "   " + "         6" + "      " +
+                                         "    2000" + "   " + "    2250" + "   " + "    2115" + "   " + "    2125";
+  EXPECT_EQ(counts[2], conductivityCounts);
+  EXPECT_EQ(counts[3], conductivityCounts);
+  // The data file's fifth series, the sound velocity, is counted in no column: its row shows
+  // zeros rather than the values a search for the minimum and maximum starts from.
+  ASSERT_GE(values.size(), 5u);
+  ASSERT_GE(counts.size(), 5u);
+  const std::string none = "\t" + std::string(20, ' ') + "   " + std::string(6, ' ') + "0";
+  EXPECT_EQ(values[4], none + "   " + "      0,00" + "      " + "     0,0" + "   " + "     0,0" + "   " + "     0,0" +
+                           "   " + "     0,0");
+  EXPECT_EQ(counts[4], none + "   " + "         0" + "      " + "       0" + "   " + "       0" + "   " + "       0" +
+                           "   " + "       0");
+}
+
 // Settings > Units: the sound velocity with 4 decimals. The retrieval's data file describes the
 // sound velocity series with them and writes its values so.
 TEST_F(RetrieveCtdTest, TheSoundVelocityIsWrittenWithTheDecimalsTheUserChose) {
