@@ -89,6 +89,8 @@ bool ComputeMemoryUsed(const RegisterImage& image, bool show, bool fromRid, Reco
   // in: the connection stored it there in the decoder's order.
   const auto pointer = MemoryPointerRegisters(t);
   for (int i = 0; i < 3; ++i) take(pointer[std::size_t(i)], 48 + i);
+  // A full memory is told by the image's own status, whatever its address registers hold.
+  take(47, 47);
   const TMemoryUseInput in = CurrentMemoryUseInput(regs, session);
   TMemoryUse use;
   if (t == QBXVessaFNr) {

@@ -128,8 +128,9 @@ bool WriteRetrievalReport(const ReportContext& ctx, const RetrievalReportInputs&
   r.line("\tDate & Time: " + FormatDateTime("ddddd tt", ctx.now, ctx.formats));
   r.line("\t" + std::string(52, '-'));
   Identity(r, session, l, in.baudRate);
-  r.line(session.gRetrieveByUserDefinition ? "\tRetrieved according to    : User definition"
-                                           : "\tRetrieved according to    : Recorder definition");
+  r.line(session.gRetrieveByUserDefinition && in.userCountApplicable
+             ? "\tRetrieved according to    : User definition"
+             : "\tRetrieved according to    : Recorder definition");
   if (l.IsHeartType() && gHeartOption) AddHeartCounts(r, session);
   Communication(r, session, in);
   AddPowerDowns(r, session, mid, t, kMitPowerDownTexts);

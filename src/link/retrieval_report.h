@@ -18,6 +18,9 @@ struct RetrievalReportInputs {
   uint32_t baudRate = 0;
   std::optional<uint16_t> bytesInRam;            // the satellite tag's RAM dump, when loaded
   std::function<void(std::string&)> groupLines;  // a radio recorder's group block
+  // The transfer could take the user's byte count (the main window's retrieve action); the
+  // others read the count the recorder gave whatever the user chose.
+  bool userCountApplicable = true;
 };
 
 // Writes gSequenceFileBase + ".MIT", replacing an earlier one; true when it was

@@ -250,6 +250,7 @@ bool RetrievalWorker::WriteReport() {
   in.stats = stats_;
   in.comError = link_.gComError;
   in.baudRate = link_.settings.gBaudRate;
+  in.userCountApplicable = data_.Recon;
   if (IsSatelliteTagModel(type())) in.bytesInRam = BytesInRam(session_.gSequenceFileBase);
   in.groupLines = [this](std::string& text) { shell_.RetrievalGroupLines(text); };
   return WriteRetrievalReport({now(), options_.formats, options_.datDecimalPoint, &session_, options_.transmissionTime},

@@ -332,6 +332,29 @@ TEST_F(GroupMainWindowTest, RetrievalHandsTheMemberItsFilesOnTheWorkerThread) {
   EXPECT_EQ(Member(0)->child(6)->text(0), "DAT: OK");
 }
 
+// Radio recorder 1234 is member 1 ("Buoy 5") of group Fjord for its sequence 5. Its
+// information report made at the connection, and the retrieval report of the sequence, name
+// the group with the member's radio settings (none set yet: interval 0, shifts 0).
+TEST_F(GroupMainWindowTest, TheReportsOfARadioRecorderNameItsGroup) {
+  const test::RecorderSetup r{.type = QBXWiskRFNr, .firmware = 20, .serial = 1234, .pssm = 0};
+  TLoggerGroup& group = OpenGroup();
+  group.AddLogger("Buoy 5", "", 0, GroupSequence(r.sequence).value(), r.serial, r.type);
+  SettleWindows();
+  StartRecorderHolding300Bytes(r);
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << Said();
+  const std::string block =
+      "\r\n\tIn Group : Fjord\r\n\t   Member: 1\tAlias: Buoy 5\r\n\tRF interval (min): 0\r\n"
+      "\tMinutes int. ON: False\r\n\tSeconds shift: 0\r\n";
+  const std::string rit = FileText(ProgramSession().gRecorderFileBase + ".RIT");
+  EXPECT_NE(rit.find(block), std::string::npos) << rit;
+  ASSERT_TRUE(window->DoRetrieveAndConvert(false));
+  SettleWindows();
+  const std::string mit = FileText(ProgramSession().gSequenceFileBase + ".MIT");
+  EXPECT_NE(mit.find(block), std::string::npos) << mit;
+}
+
 // The group keeps sequence numbers in a byte, so a recorder's sequence 261 is not its member
 // of sequence 5. The files kept for sequence 5 stay as they are through the start and the
 // retrieval of sequence 261; the user is told why the group does not follow.

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "qt_app.h"
 #include "shell/main_form.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/retrieve_options_form.h"
 #include "shell/ui/settings_gui.h"
 
 namespace velmora {
@@ -244,6 +246,41 @@ TEST_F(HeartRecorderProductionTest, OnlineContinuousHeartMeasurementsCollectsThe
   ASSERT_TRUE(ProgramSession().gDataRetrieved) << Said();
   EXPECT_EQ(StoredRaw(SequenceFile(".DAD")), memory) << "the whole collection, from the first packet";
   EXPECT_EQ(Values(SequenceFile(".DAB")).size(), 4u) << Said();
+}
+
+// The user chose a count of their own in Settings > Retrieve Data for the recorder found asleep
+// with its 12 bytes. The continuous measurement reads the 12 bytes the recorder counted for its
+// collection, so its retrieval report tells the recorder's definition and the 12 bytes asked.
+TEST_F(HeartRecorderProductionTest, TheContinuousRetrievalIsReportedAsTheRecordersDefinition) {
+  const test::RecorderSetup r{.type = QbxUlvoHrtNr, .firmware = 30, .serial = 333, .pssm = 2};
+  std::vector<uint8_t> memory;
+  for (const auto& rec :
+       {HeartRecord(1500, 61, 0), HeartRecord(1600, 65, 0), HeartRecord(1700, 70, 2), HeartRecord(1800, 80, 0)})
+    memory.insert(memory.end(), rec.begin(), rec.end());
+  StartRecorder(r, memory, int64_t(memory.size()), uint32_t(memory.size()));
+  Connect();
+  ASSERT_TRUE(ProgramSession().gConnFlag36) << "the recorder holds data";
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer] {
+    TUplDefForm* form = TUplDefForm::Existing();
+    if (!form || !form->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    form->UserRBtn->click();
+    form->UND->setValue(6);
+    form->OKBtn->click();
+  });
+  timer->start(1);
+  window->action(MenuId::SettingsRetrieve)->trigger();
+  ASSERT_TRUE(ProgramSession().gRetrieveByUserDefinition) << Said();
+
+  window->continuousHeartWait = [&](int) { recorder->EndContinuousHeartCollection(); };
+  window->RefreshMenus();
+  window->action(MenuId::RecorderOnlineHeart)->trigger();
+  ASSERT_TRUE(ProgramSession().gDataRetrieved) << Said();
+  const std::vector<std::string> lines = test::FileLines(SequenceFile(".MIT"));
+  EXPECT_THAT(lines, ::testing::IsSupersetOf({std::string("\tRetrieved according to    : Recorder definition"),
+                                              std::string("\t\tRequested bytes  : 12")}));
 }
 
 TEST_F(HeartRecorderProductionTest, ARecorderThatGarblesTheStartCommandEndsTheActionWithoutARetrieval) {

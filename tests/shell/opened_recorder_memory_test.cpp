@@ -1,6 +1,7 @@
-// The memory an activity recorder of the second generation holds, as the program counts it from
-// its register images: at a connection that finds its data retrieved, and when it is opened from
-// its RID file later. Its memory pointer lies in other RAM registers than the other models'.
+// The memory a recorder holds, as the program counts it from its register images: at a
+// connection that finds its data retrieved, and when it is opened from its RID file later. The
+// activity recorder of the second generation keeps its memory pointer in other RAM registers
+// than the other models; a full Wisk of firmware 14 tells its full memory by its status.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -62,6 +63,36 @@ TEST_F(OpenedRecorderMemoryTest, AnActivityRecorderCountsItsMemoryFromItsImages)
   const std::string text = test::ReadAll(rit);
   EXPECT_NE(text.find("Memory used Byte / (%)        : " + std::to_string(kActivityBytes) + "  /  "), std::string::npos)
       << text;
+}
+
+// A Wisk of firmware 14 whose memory is full (status 2) counts its second bank as full whatever
+// its address registers hold: 130750 bytes, 43583 measurements of 3 bytes. Opened from its RID
+// file in the next program run, the report made anew tells the full memory, not a corrupt address.
+TEST_F(OpenedRecorderMemoryTest, AFullWiskCountsItsFullMemoryFromItsRidFile) {
+  TearDownWindow();
+  SetUpWindow(Asked::Text, {QBXWiskNr});
+  const test::RecorderSetup r{.type = QBXWiskNr, .firmware = 14, .serial = 4102, .pssm = 2, .status = 2};
+  std::vector<uint8_t> ram = test::RamFor(r);
+  // The pointer of the full memory: bank 1, address 1.
+  ram[48 - 1] = 1, ram[49 - 1] = 0, ram[50 - 1] = 1;
+  StartRecorder(r, test::RidFor(r), ram);
+  window->mainForm()->typeIni.gAutoDataRetrieve = 1;
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << window->connectLines().join(QChar(10)).toStdString() << Said();
+  ASSERT_TRUE(ProgramSession().gType3Fw14);
+
+  const fs::path ridFile = window->mainForm()->RecorderFileName;
+  const fs::path rit = fs::path(ridFile).replace_extension(".RIT");
+  ASSERT_TRUE(fs::remove(rit));
+  TearDownWindow();  // the program ends; the next run works in the same folder
+  SetUpWindow(Asked::Text, {QBXWiskNr});
+  window->TakeChosenRecorderType(r.type);  // File > New Recorder Type
+  BrowseRecorderFile(ridFile);             // "Make a new RIT file": OK
+  EXPECT_EQ(ProgramSession().gLastUplNrByte, 130750);
+  EXPECT_EQ(ProgramSession().gLastUplNrData, 43583);
+  const std::string text = test::ReadAll(rit);
+  EXPECT_NE(text.find("\tMemory used Byte / (%)        : 130750  /  100\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Memory address was corrupt"), std::string::npos) << text;
 }
 
 }  // namespace
