@@ -34,11 +34,15 @@ std::uint8_t EraseUnits(LinkSession& link, EraseLog& log, const UnitLoop& loop, 
   log.addLine(label + std::to_string(first));
   std::uint8_t left = retries;
   for (unsigned unit = first; unit <= loop.count;) {
+    // The user's Cancel stops the erase between units, and an exchange it broke off is no
+    // fault of the recorder: no retry, no failure code, no "Fault".
+    if (link.gDelay.Canceled()) return kEraseCancelled;
     link.gDelay.Delay(100);
     log.replaceLastLine(label + std::to_string(unit));
     loop.current = static_cast<std::uint16_t>(unit);
     link.gIoBuffer[1] = static_cast<std::uint8_t>(unit);
     if (!link.SendCommandAckedData(loop.command, 1, 2)) {
+      if (link.gDelay.Canceled()) return kEraseCancelled;
       if (left > 0) {
         log.replaceLastLine(label + std::to_string(unit) + "\t" + std::string(loop.retryText) + std::to_string(left));
         link.gDelay.Delay(1000);

@@ -26,7 +26,8 @@ std::uint8_t TotalEraseFlash(LinkSession& link, EraseLog& log, std::uint8_t chip
 
 // Erases the pages from `firstPage` and then the sectors from `firstSector` up to the
 // counts of the erase progress, each retried the given number of times; parts marked
-// done in the session's erase progress are skipped.
+// done in the session's erase progress are skipped. The user's Cancel ends it with
+// kEraseCancelled and no failure code.
 std::uint8_t PageSectorErase(LinkSession& link, RecorderSession& session, EraseLog& log, std::uint8_t pageRetries,
                              std::uint8_t sectorRetries, std::uint8_t firstPage, std::uint8_t firstSector);
 

@@ -167,7 +167,7 @@ uint8_t CheckAbsoluteStartTime(RegisterImage& image, TMeasurementDefinition& def
       services.showBox(kBeyondMaximum.caption, kBeyondMaximum.text);
     def.NmsMultiMode = false;
     services.fail(kStartTimeFailureCode);
-    return 0;
+    return kStartTimeRefused;
   }
   if (wait && LimitedTo45Days(logger)) {
     // The recorder counts the seconds register down before the minutes;
@@ -178,13 +178,15 @@ uint8_t CheckAbsoluteStartTime(RegisterImage& image, TMeasurementDefinition& def
     if (s > 50) waitSeconds = 70 - s;
     if (waitSeconds > 0) {
       services.delay(waitSeconds * 1000);
+      // The Cancel ends the wait early; the start must not go on as if it had waited.
+      if (services.cancelled && services.cancelled()) return kStartTimeWaitCancelled;
       if (retry) return CheckAbsoluteStartTime(image, def, logger, extraSeconds, services, false);
       // A second wait would leave registers computed before it: encode once
       // more for the moment the settings are written.
       return CheckAbsoluteStartTime(image, def, logger, extraSeconds, services, false, false);
     }
   }
-  return 2;
+  return kStartTimeWritten;
 }
 
 TDateTime MemberStartTime(RegisterImage& image, const TCurrentLogger& logger, uint16_t shiftMinutes,

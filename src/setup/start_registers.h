@@ -50,13 +50,21 @@ struct StartTimeServices {
   std::function<void(int milliseconds)> delay;                                       // the cancellable wait
   std::function<void(const std::string& caption, const std::string& text)> showBox;  // warning box
   std::function<void(int failureCode)> fail;                                         // the start is refused
+  std::function<bool()> cancelled;  // the user's Cancel; a wait it ended stops the start
 };
 
-// 2 when written, 0 when refused (the user has been told, NmsMultiMode
-// cleared and failure code 13 reported). MSO recorders without RST firmware
-// wait until the delay seconds lie in 10..50 and, with `retry`, encode once
-// more; a wait without that retry is followed by one more encoding without
-// a wait, so the registers never lag behind the moment they are written.
+// Results of CheckAbsoluteStartTime.
+inline constexpr uint8_t kStartTimeRefused = 0;
+inline constexpr uint8_t kStartTimeWaitCancelled = 1;
+inline constexpr uint8_t kStartTimeWritten = 2;
+
+// kStartTimeWritten when written, kStartTimeRefused when refused (the user has
+// been told, NmsMultiMode cleared and failure code 13 reported). MSO recorders
+// without RST firmware wait until the delay seconds lie in 10..50 and, with
+// `retry`, encode once more; a wait without that retry is followed by one more
+// encoding without a wait, so the registers never lag behind the moment they
+// are written. A wait the user cancels gives kStartTimeWaitCancelled, nothing
+// told and no code reported: the caller stops the start.
 uint8_t CheckAbsoluteStartTime(RegisterImage& image, TMeasurementDefinition& def, const TCurrentLogger& logger,
                                int extraSeconds, const StartTimeServices& services, bool retry = true,
                                bool wait = true);

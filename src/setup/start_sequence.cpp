@@ -325,7 +325,12 @@ bool StartWorker::StartTime() {
     session_.gNmsAborted = true;
     report(code);
   };
-  return CheckAbsoluteStartTime(session_.gSettingsImage, def_, CurrentLogger(session_), session_.NmsExtraDelay, services) == 2;
+  services.cancelled = [this] { return link_.gDelay.Canceled() || userCancelled_.load(); };
+  const uint8_t result =
+      CheckAbsoluteStartTime(session_.gSettingsImage, def_, CurrentLogger(session_), session_.NmsExtraDelay, services);
+  // A Cancel in the wait for the delay seconds ends the start as one in the synchronisation wait does.
+  if (result == kStartTimeWaitCancelled) report(sfStartDelay);
+  return result == kStartTimeWritten;
 }
 
 // Waits for the full date-time of the target, so a target after midnight ends

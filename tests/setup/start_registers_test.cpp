@@ -124,7 +124,7 @@ struct FakeServices {
   StartTimeServices services() {
     return {[this] { return clock; }, [this](int ms) { delays.push_back(ms), clock += ms / 86400000.0; },
             [this](const std::string& c, const std::string& t) { boxes.push_back(c + "|" + t); },
-            [this](int code) { failures.push_back(code); }};
+            [this](int code) { failures.push_back(code); }, [] { return false; }};
   }
 };
 

@@ -592,6 +592,65 @@ TEST_F(MainWindowStartTest, CancelAtTheSynchronisationWaitKeepsTheRecorderOnLine
   EXPECT_TRUE(window->action(MenuId::RecorderStart)->isEnabled());
 }
 
+// The QBX Tisk's firmware counts the start delay in minutes and seconds; the start keeps the
+// seconds away from the minute's edge by waiting. With the start 9 min 55 s plus the
+// programming delay ahead, the seconds are 55 and the start waits 15 s. The user's Cancel in
+// that wait ends the start there, as one in the synchronisation wait does: nothing is written,
+// the failure report tells the interrupted start delay, and the recorder stays on-line.
+TEST_F(MainWindowStartTest, CancelInTheWaitForTheDelaySecondsStartsNothing) {
+  StartRecorder({.type = QBXTiskNr, .firmware = gLatestFwVersion[QBXTiskNr], .serial = 1234, .pssm = 2});
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+  recorder->ClearLog();
+  const int extra = ProgramSession().NmsExtraDelay;
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + (9 * 60 + 55 + extra) / 86400.0);
+  // Only the 15 s wait lasts long enough to be seen; the worker stays in it until the Cancel.
+  link.gDelay.SetWaitScale(1.0 / 15000);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int waits = 0;
+  bool cancelled = false;
+  link.gDelay.SetWaitObserver([&](int) {
+    std::unique_lock lock(mutex);
+    ++waits;
+    changed.notify_all();
+    changed.wait_for(lock, sim::kOnlyABrokenBuild, [&] { return cancelled; });
+  });
+  const std::size_t before = boxes->Presented().size();
+  QTimer user;  // Cancel once the worker waits, Close once it is enabled
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* log = qobject_cast<TNMSForm*>(w);
+      if (!log || !log->isVisible()) continue;
+      std::lock_guard lock(mutex);
+      if (!cancelled && waits > 0) {
+        log->CancelBtn()->click();
+        cancelled = true;
+        changed.notify_all();
+      } else if (cancelled && log->StopBtn()->isEnabled()) {
+        log->StopBtn()->click();
+      }
+    }
+  });
+  user.start(10);
+  User prompts;  // a start that went on ends at the remove prompt
+  EXPECT_FALSE(window->DoStartNewSequence(true)) << window->startLines().join('\n').toStdString();
+  link.gDelay.SetWaitObserver(nullptr);
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ(waits, 1) << "the start went on to a second wait";
+  for (const std::string& caption : Captions(before + 1))
+    EXPECT_NE(caption, "Start time error") << "the Cancel is the user's, not a refused start time";
+  const uint8_t header = gTypeTable[QBXTiskNr].CmHNr;
+  for (const auto& w : recorder->DataWrites()) EXPECT_NE(w.command, header) << "no settings written";
+  const auto report = test::FileLines(ProgramSession().gMddFileBase + ".MDT");
+  EXPECT_NE(std::find(report.begin(), report.end(), "\t   Start delay interrupted"), report.end())
+      << ::testing::PrintToString(report);
+  ASSERT_TRUE(test::DeliverPostedEvents());
+  EXPECT_TRUE(ProgramSession().gConnected) << "a cancelled start leaves the recorder on-line";
+  EXPECT_EQ(window->PanelText(kPanelPort), "On-line");
+  EXPECT_TRUE(window->action(MenuId::RecorderStart)->isEnabled());
+}
+
 TEST_F(MainWindowStartTest, AStoredMultiStartStartsTheRecorderAgainAfterTheConnect) {
   StartRecorder({.type = QBXVessaNr, .firmware = 20, .serial = 1234, .pssm = 2});
   gMeasurementDefinition.NmsMultiMode = true;
@@ -964,6 +1023,58 @@ TEST_F(MainWindowStartTest, ACancelledEraseLeavesTheRecorderOffLineAndShowsTheAt
     EXPECT_EQ(report[6], "\t   There was an ERROR in the SNMS procedure");
     EXPECT_EQ(report[9], "\t" + std::string(46, '-')) << "no erase failed";
   }
+}
+
+// Cancel while the QBX Vessa-F erases its pages, held at its third page: the erase ends there
+// and the start with it, told as the user's Cancel; no further page or sector is erased and
+// nothing is written, and the attempt's failure report names no failed erase.
+TEST_F(MainWindowStartTest, ACancelledPageEraseStartsNothing) {
+  StartRecorder({.type = QBXVessaFNr, .firmware = gLatestFwVersion[QBXVessaFNr], .serial = 1234, .pssm = 2});
+  window->action(MenuId::RecorderConnect)->trigger();
+  ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(asked);
+  recorder->ClearLog();
+  constexpr uint8_t kPageErase = 14;
+  recorder->hold.BeforeAnswerTo(kPageErase, 3);
+  gMeasurementDefinition.SetStartDateTime(window->startOptions.now() + 10.0 / 1440);
+  const std::size_t before = boxes->Presented().size();
+  QTimer user;  // Cancel while the recorder is held, then Close
+  bool cancelled = false;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* log = qobject_cast<TNMSForm*>(w);
+      if (!log || !log->isVisible()) continue;
+      if (!cancelled && recorder->hold.Holding()) {
+        log->CancelBtn()->click();
+        cancelled = true;
+        recorder->hold.Release();
+      } else if (cancelled && log->StopBtn()->isEnabled()) {
+        log->StopBtn()->click();
+      }
+    }
+  });
+  user.start(10);
+  User prompts;  // a start that went on ends at the remove prompt
+  EXPECT_FALSE(window->DoStartNewSequence(true)) << window->startLines().join('\n').toStdString();
+  ASSERT_TRUE(cancelled);
+  const QStringList lines = window->startLines();
+  for (const QString& line : lines) {
+    EXPECT_FALSE(line.startsWith("Erasing sector:")) << line.toStdString();
+    EXPECT_FALSE(line.contains("Fault")) << line.toStdString();
+  }
+  const auto captions = Captions(before);
+  ASSERT_FALSE(captions.empty());
+  EXPECT_EQ(captions.back(), "NMS operation terminated") << ::testing::PrintToString(captions);
+  int pages = 0;
+  const uint8_t header = gTypeTable[QBXVessaFNr].CmHNr;
+  for (const auto& w : recorder->DataWrites()) {
+    pages += w.command == kPageErase;
+    EXPECT_NE(w.command, header) << "no settings written";
+  }
+  EXPECT_LE(pages, 3) << "no page erased after the Cancel";
+  const auto report = test::FileLines(ProgramSession().gMddFileBase + ".MDT");
+  ASSERT_EQ(report.size(), 13u) << ::testing::PrintToString(report);
+  EXPECT_EQ(report[6], "\t   There was an ERROR in the SNMS procedure");
+  EXPECT_EQ(report[9], "\t" + std::string(46, '-')) << "no erase failed";
 }
 
 // A QBX Vessa started between two like Tarvik TDs in one run of the program: the second Tarvik
