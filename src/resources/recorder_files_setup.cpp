@@ -5,6 +5,8 @@ namespace velmora {
 // The recorder-files setup: an INI text of the data-file kinds of each recorder model and the
 // meta lines each kind's data set starts with (UTF-8 here; the program reads it as it stands).
 std::string_view RecorderFilesSetupText() {
+  // One line of the text a line of the source.
+  // clang-format off
   static constexpr std::
       string_view
           kText =
@@ -196,7 +198,7 @@ std::string_view RecorderFilesSetupText() {
               "DAT=##\tAxis\t0\tTemperature(%Tu)\tclRed\tFalse\\##\tSeries\t0\tTemp(%Tu)\tclRed\t0\tTemp(%Tu)\t%Td\\##\tAxis\t1\t%Pc(%Pu)\tclBlue\t%Pi\\##\tSeries\t1\t%Ps(%Pu)\tclBlue\t1\t%Ps(%Pu)\t%Pd\\##\tAxis\t2\tCompass\t$004080FF\tFalse\\##\tSeries\t2\tComp.Head(°)\t$004080FF\t2\tComp.H(°)\t0\\##\tSeries\t3\tComp.%Hu\t$00FF80FF\t2\tComp.%Hu\t0\\\n"
               "TSD=\n"
               "ROC=\n"
-              "DAB=##\tAxis\t0\tTemp-bin\tclRed\tFalse\\##\tSeries\t0\tTbin\tclRed\t0\tTemp\t0\\##\tAxis\t1\tPress-bin\tclBlue\tFalse\\##\tSeries\t1\tPbin\tclBlue\t1\tPress\t0\\##\tAxis\t2\tCompass\t$004080FF\tFalse\\##\tSeries\t2\tComp.Head\t$004080FF\t2\tComp.H\t0\\\n"
+              "DAB=##\tAxis\t0\tTemp-bin\tclRed\tFalse\\##\tSeries\t0\tTbin\tclRed\t0\tTemp\t0\\##\tAxis\t1\tPress-bin\tclBlue\tFalse\\##\tSeries\t1\tPbin\tclBlue\t1\tPress\t0\\##\tAxis\t2\tCompass\t$004080FF\tFalse\\##\tSeries\t2\tComp.X-bin\t$004080FF\t2\tComp.X\t0\\##\tSeries\t3\tComp.Y-bin\t$00FF80FF\t2\tComp.Y\t0\\\n"
               "BPD=##\tAxis\t0\tPress-bin\tclBlue\tFalse\\##\tSeries\t0\tPcbin\tclBlue\t0\tPcbin\t0\\##\tAxis\t1\tPress-diff\tclGreen\tFalse\\##\tSeries\t1\tPdiff\tclGreen\t1\tPdiff\t0\\\n"
               "\n"
               "[QBX GPS]\n"
@@ -490,6 +492,7 @@ std::string_view RecorderFilesSetupText() {
               "#A90=##\tAxis\t0\tTilt 90(°)\tclGreen\tFalse\\##\tSeries\t0\tTilt90-X(°)\tclGreen\t0\tTilt90-X(°)\t%Ad\\##\tSeries\t1\tTilt90-Y(°)\t$00404080\t0\tTilt90-Y(°)\t%Ad\\##\tSeries\t2\tTilt90-Z(°)\t$00FF0080\t0\tTilt90-Z(°)\t%Ad\\\n"
               "#ACT=##\tAxis\t0\tTemperature(%Tu)\tclRed\tFalse\\##\tSeries\t0\tTemp(%Tu)\tclRed\t0\tTemp(%Tu)\t%Td\\##\tAxis\t1\tVAR(Minute)\tclMaroon\tFalse\\##\tSeries\t1\tVAR(Minute)\tclMaroon\t1\tVAR(Minute)\t0\\##\tAxis\t2\tACT\tclFuchsia\tFalse\\##\tSeries\t2\tACT\tclFuchsia\t2\tACT\t0\\##\tAxis\t3\tAxis(mg)\tclBlue\tFalse\\##\tSeries\t3\tXn\tclBlue\t3\tXn\t0\\##\tSeries\t4\tYn\tclRed\t3\tYn\t0\\##\tSeries\t5\tZn\tclOlive\t3\tZn\t0\\##\tAxis\t4\tEA(mg)\tclBlack\tFalse\\##\tSeries\t6\tEA(mg)\tclBlack\t4\tEA(mg)\t0\\##\tAxis\t5\tEAL\tclSkyBlue\tFalse\\##\tSeries\t7\tEAL\tclSkyBlue\t5\tEAL\t0\\\n"
               "DAX=##\tAxis\t0\tTemperature(%Tu)\tclRed\tFalse\\##\tSeries\t0\tTemp(%Tu)\tclRed\t0\tTemp(%Tu)\t%Td\\##\tAxis\t1\t%Pc(%Pu)\tclBlue\t%Pi\\##\tSeries\t1\t%Ps(%Pu)\tclBlue\t1\t%Ps(%Pu)\t%Pd\\##\tAxis\t2\tAngle(°)\tclGreen\tFalse\\##\tSeries\t2\tTilt-X(°)\tclGreen\t2\tTilt-X(°)\t%Ad\\##\tSeries\t3\tTilt-Y(°)\t$00404080\t2\tTilt-Y(°)\t%Ad\\##\tSeries\t4\tTilt-Z(°)\t$00FF0080\t2\tTilt-Z(°)\t%Ad\\##\tAxis\t3\tEAL\tclSkyBlue\tFalse\\##\tSeries\t5\tEAL\tclSkyBlue\t3\tEAL\t0\\\n";
+  // clang-format on
   return kText;
 }
 

@@ -15,10 +15,12 @@
 #include <limits>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "calibration/single_spike_correction.h"
+#include "calibration/ui/magnetic_field_form.h"
 #include "calibration/ui/reconversion_form.h"
 #include "calibration/ui/single_spike_frame.h"
 #include "calibration/ui/tilt_form.h"
@@ -288,6 +290,89 @@ TEST_F(ConvertTiltTest, TheMagneticFieldColumnRoundsAHalfToTheEvenNeighbour) {
   const std::vector<int> raw{220, 232, 53, 208, 7, 208, 7, 196, 9, 0x23, 0x4E, 0x20, 0x4E, 0x20, 0x4E};
   const std::string said = Reconvert(r, raw, nullptr, ranges);
   EXPECT_EQ(Column(SequenceFile(".DAT"), 9), std::vector<std::string>{"78568,0"}) << said;
+}
+
+// The last `count` fields of each data line of a text file.
+std::vector<std::string> LastFields(const fs::path& path, std::size_t count) {
+  std::vector<std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
+    if (fields.size() < count) continue;
+    std::string tail;
+    for (std::size_t i = fields.size() - count; i < fields.size(); ++i) tail += (tail.empty() ? "" : " ") + fields[i];
+    lines.push_back(tail);
+  }
+  return lines;
+}
+
+// A value of a data row, its decimal comma read as a point.
+double Number(std::string text) {
+  for (char& c : text)
+    if (c == ',') c = '.';
+  try {
+    return std::stod(text);
+  } catch (const std::exception&) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+}
+
+// A tilted magnetic recorder (firmware 4, the older layout) and its heading, dip and field,
+// worked out by hand. Accelerometer ranges 1000..3000 on every axis (midpoint 2000, gain 1/1000)
+// and magnetometer ranges 19998..20002 (midpoint 20000, gain 1/2). The sample X 2500, Y 2000,
+// Z 2866 is 500, 0 and 866 mg: pitch theta = atan2(-500, 866) = -30.0007 deg, roll phi = 0.
+// U 20002, V 19998, W 19998 are the offsets 2, -2, -2; V always and W below firmware 8 turn
+// over, so a = b = c = 1 and the field length D = sqrt(3). The tilt correction (on by default)
+// turns c over: H1 = a cos(theta) - c sin(theta) = 0.36601, H2 = b = 1; the heading is
+// 360 - atan(1 / 0.36601) = 290.10 -> 290, on four compass points 270; the horizontal length
+// G = 1.06488 gives the dip acos(G / D) = 52.06 -> 52, negative as c < 0. The field is
+// D x 52379 = 90723.09 nT. With the position correction on and a field of 62855 nT at
+// deployment and at retrieval, the field factor is 62855 / 52379 and the field
+// D x 62855 = 108868.05 nT.
+TEST_F(ConvertTiltTest, ATiltedMagneticRecordersHeadingDipAndFieldAreWorkedOutByHand) {
+  const test::RecorderSetup r{.type = QbxMagneticNr, .firmware = 4, .serial = 163};
+  const auto ranges = [](RegisterImage& rid) {
+    for (int axis = 0; axis < 3; ++axis) {
+      // The recorder keeps the accelerometer's maximum first.
+      rid.setWordAt(static_cast<std::size_t>(326 + 4 * axis), 3000);
+      rid.setWordAt(static_cast<std::size_t>(328 + 4 * axis), 1000);
+      rid.setWordAt(static_cast<std::size_t>(344 + 4 * axis), 19998);
+      rid.setWordAt(static_cast<std::size_t>(346 + 4 * axis), 20002);
+    }
+  };
+  // Temperature and pressure, X 2500, Y 2000, Z 2866, then U 20002, V 19998, W 19998.
+  const std::vector<int> raw{220, 232, 53, 0xC4, 0x09, 0xD0, 0x07, 0x32, 0x0B, 0x22, 0x4E, 0x1E, 0x4E, 0x1E, 0x4E};
+  std::string said = Reconvert(r, raw, nullptr, ranges);
+  const auto dat = [this](std::size_t column) {
+    const std::vector<std::string> values = Column(SequenceFile(".DAT"), column);
+    return values.size() == 1 ? Number(values.front()) : -1.0;
+  };
+  EXPECT_EQ(dat(6), 290.0) << said;
+  EXPECT_EQ(dat(7), 270.0);
+  EXPECT_EQ(dat(8), -52.0);
+  EXPECT_EQ(dat(9), 90723.0);
+  // .MNR: D and the three scaled axes in thousandths (c after the tilt step), the raw length
+  // sqrt(12) = 3.46 and the offsets as turned; .MHN: G, H1 and H2 in thousandths; .MAG: the
+  // field, then a, b, c, each times 52379.
+  EXPECT_EQ(LastFields(SequenceFile(".MNR"), 8), std::vector<std::string>{"1732 3 1000 1000 -1000 2 2 2"});
+  EXPECT_EQ(LastFields(SequenceFile(".MHN"), 3), std::vector<std::string>{"1065 366 1000"});
+  EXPECT_EQ(LastFields(SequenceFile(".MAG"), 4), std::vector<std::string>{"90723 52379 52379 52379"});
+
+  test::WhenShown<TPosForm>([](TPosForm& form) {
+    form.UsePOS->setChecked(true);
+    form.D.field->setValue(62855);
+    form.R.field->setValue(62855);
+    form.OKBtn->click();
+  });
+  window->action(MenuId::EditMagneticDefinition)->trigger();
+  said = ReconvertAgain();
+  EXPECT_EQ(dat(6), 290.0) << said;
+  EXPECT_EQ(dat(9), 108868.0);
+  EXPECT_EQ(LastFields(SequenceFile(".MAG"), 4), std::vector<std::string>{"108868 62855 62855 62855"});
 }
 
 // A magnetic recorder of the newer layout corrects its magnetometer midpoints with the

@@ -108,5 +108,46 @@ TEST_F(RetrieveCompassTiltTest, ATemperatureAndPressureOnlyMeasurementRepeatsThe
   }
 }
 
+// One combined measurement worked out by hand. Accelerometer ranges 1000..3000 (the maximum
+// first; midpoint 2000, gain 1/1000) and magnetometer ranges 19998..20002 (midpoint 20000,
+// gain 1/2). X 2500, Y 2000, Z 2866 tilt the recorder by theta = atan2(-500, 866) = -30.0007 deg
+// about X and not at all about Y; the Z angle is 60 deg. U 20002 and V 19998 give a = 1 and
+// b = -1; without a W count the vertical component is c = sqrt(|1 - (a^2 + b^2)|) = 1, upwards
+// as the Z angle is not below -15, so the raw W offset is c / (1/2) = 2 and D = sqrt(3).
+// Tilt-corrected (on by default): H1 = a cos(theta) + c sin(theta) = 0.36601, H2 = b = -1; with
+// c >= 0 the heading is -atan(H2 / H1) = 69.90 -> 70, compass point 90; the dip is
+// acos(1.06488 / 1.73205) = 52.06 -> 52; the field texts are D, a, b, c times 52379.
+TEST_F(RetrieveCompassTiltTest, ATiltedCompassTiltMeasurementIsWorkedOutByHand) {
+  std::vector<uint8_t> memory;
+  PutTp(memory, 1500, 1000);
+  PutWords(memory, {2500, 2000, 2866, 20002, 19998});
+  const test::RecorderSetup r{.type = QbxCompTiltNr, .firmware = 6, .serial = 152};
+  StartRecorder(r, memory, [](RegisterImage& rid) {
+    for (int axis = 0; axis < 3; ++axis) {
+      rid.setWordAt(static_cast<std::size_t>(326 + 4 * axis), 3000);
+      rid.setWordAt(static_cast<std::size_t>(328 + 4 * axis), 1000);
+      rid.setWordAt(static_cast<std::size_t>(344 + 4 * axis), 19998);
+      rid.setWordAt(static_cast<std::size_t>(346 + 4 * axis), 20002);
+    }
+  });
+  ConnectAndRetrieve();
+
+  // The heading and its compass point, then the inclination and field columns of the file.
+  const std::vector<Line> dat = DataLines(SequenceFile(".DAT"), 4);
+  ASSERT_EQ(dat.size(), 1u) << Told();
+  EXPECT_EQ(std::vector<std::string>(dat[0].values.begin(), dat[0].values.begin() + 2),
+            (std::vector<std::string>{"70", "90"}));
+  const auto values = [](const std::vector<Line>& lines) {
+    return lines.size() == 1 ? lines[0].values : std::vector<std::string>{};
+  };
+  // .MNR: D and a, b, c in thousandths, the raw length sqrt(12) = 3.46 and the offsets; .MHN: the
+  // horizontal length, H1 and H2 in thousandths; .MAG: the field, then a, b, c, each times 52379.
+  EXPECT_EQ(values(DataLines(SequenceFile(".MNR"), 8)),
+            (std::vector<std::string>{"1732", "3", "1000", "-1000", "1000", "2", "-2", "2"}));
+  EXPECT_EQ(values(DataLines(SequenceFile(".MHN"), 3)), (std::vector<std::string>{"1065", "366", "-1000"}));
+  EXPECT_EQ(values(DataLines(SequenceFile(".MAG"), 4)),
+            (std::vector<std::string>{"90723", "52379", "-52379", "52379"}));
+}
+
 }  // namespace
 }  // namespace velmora

@@ -413,5 +413,28 @@ TEST_F(RetrieveTwoAxisTest, TheDiveShiftTakesTheTemperatureOfALaterMeasurement) 
   }
 }
 
+// The two-axis compass, listed by the editions built for its line.
+class RetrieveCompassTest : public RetrieveTwoAxisTest {
+ protected:
+  void SetUp() override { SetUpWindow(Asked::Text, {QBXCompassNr}); }
+};
+
+// A compass of firmware 10 with both axes over the counts 1048..3048 (midpoint 2048, span
+// 2000): its .DAB rows keep both raw counts, and the headings of two combined measurements are
+// worked out by hand (x' and y' are twice the offsets over the
+// span, the heading comes from their quadrant, four compass points by default):
+//   X 2548, Y 2548: x' = 0.5, y' = 0.5, 360 - atan(1) = 315, compass point 270;
+//   X 1548, Y 2337: x' = -0.5, y' = 0.289, 180 - atan(0.289 / -0.5) = 210.03 -> 210, point 180.
+TEST_F(RetrieveCompassTest, ACompassRetrievalWritesTheHeadingsAndCompassPointsWorkedOutByHand) {
+  const test::RecorderSetup r{.type = QBXCompassNr, .firmware = 10, .serial = 910};
+  // Each measurement: T and P (low bytes, then the high nibbles), then X and Y the same way.
+  StartRecorder(r, {220, 100, 5, 244, 244, 0x99, 230, 200, 5, 12, 33, 0x96});
+  ConnectThenRetrieve();
+  EXPECT_EQ(Values(SequenceFile(".DAB")), (std::vector<std::string>{"1500\t100\t2548\t2548", "1510\t200\t1548\t2337"}));
+  std::vector<std::pair<double, double>> headings;
+  for (const std::string& row : Values(SequenceFile(".DAT"))) headings.push_back(LastTwo(row));
+  EXPECT_EQ(headings, (std::vector<std::pair<double, double>>{{315, 270}, {210, 180}}));
+}
+
 }  // namespace
 }  // namespace velmora

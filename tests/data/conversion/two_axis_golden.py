@@ -98,7 +98,7 @@ PR_DAB = TP_DAB + [axis(2, "Pitch-bin", "clGreen")] + TP_DAB_SERIES + [
 COMPASS_DAT = TP_DAT + [axis(2, "Compass", "$004080FF")] + TP_SERIES + [
     series(2, "Comp.Head(°)", "$004080FF", 2, "Comp.H(°)", 0), series(3, "Comp.4p", "$00FF80FF", 2, "Comp.4p", 0)]
 COMPASS_DAB = TP_DAB + [axis(2, "Compass", "$004080FF")] + TP_DAB_SERIES + [
-    series(2, "Comp.Head", "$004080FF", 2, "Comp.H", 0)]
+    series(2, "Comp.X-bin", "$004080FF", 2, "Comp.X", 0), series(3, "Comp.Y-bin", "$00FF80FF", 2, "Comp.Y", 0)]
 
 
 def write_sets(folder, name, model, serial, rows, compass):
@@ -110,10 +110,9 @@ def write_sets(folder, name, model, serial, rows, compass):
         if compass:
             h = compass_heading(c1, c2)
             dat.append((n, tp + [str(h), str(four_points(h))]))
-            dab.append((n, [str(t), str(p), str(c1)]))
         else:
             dat.append((n, tp + [angle_text(pitch_roll(c1)), angle_text(pitch_roll(c2))]))
-            dab.append((n, [str(t), str(p), str(c1), str(c2)]))
+        dab.append((n, [str(t), str(p), str(c1), str(c2)]))
     write(folder, name + ".DAT", data_set(name + "DAT", model, serial, COMPASS_DAT if compass else PR_DAT, dat, stamps))
     write(folder, name + ".DAB", data_set(name + "DAB", model, serial, COMPASS_DAB if compass else PR_DAB, dab, stamps))
     write(folder, name + ".BPD", data_set(name + "BPD", model, serial, [
