@@ -133,6 +133,8 @@ RecorderIniContext TMainForm::RecorderContext(const RecorderSession& session) co
   c.modelStartDelay = gTypeTable[type].DT;
   c.type0OldSerial = session.gType0OldSerial;
   c.fwAbove12 = session.gFwAbove12;
+  // A multi-start keeps the depth limit it was defined with for every recorder it starts.
+  c.multiMode = gMeasurementDefinition.NmsMultiMode;
   c.locale = FormatSettings::FromUserLocale();
   return c;
 }

@@ -188,6 +188,52 @@ TEST_F(DefineRecordersTest, TheDepthLimitIsKeptInTheConnectedRecordersIniFile) {
   EXPECT_EQ(gMeasurementDefinition.gLogicMValue, 85);
 }
 
+// A multi-start defined with a new depth limit starts every recorder connected afterwards
+// with that limit, whatever limit the recorder's own INI file keeps from an earlier start.
+// Outside a multi-start the connected recorder is offered its own limit again.
+TEST_F(DefineRecordersTest, AMultiStartStartsTheNextRecorderWithItsOwnDepthLimit) {
+  struct Case {
+    bool multiMode;
+    TLogicSource source;  // the definition's limit at the start that follows the connect
+    int32_t metres;
+  };
+  for (const Case& c : {Case{true, lsUser, 85}, Case{false, lsLast, 4}}) {
+    SCOPED_TRACE(c.multiMode ? "multi mode" : "single mode");
+    const test::RecorderSetup r{.type = QBXLogicNr, .firmware = 20, .serial = 1234, .pssm = 2};
+    StartRecorder(r, test::RidFor(r), test::RamFor(r));
+    Select(QBXLogicNr, 20);
+    const auto ini =
+        std::filesystem::path(gTypeDir) / (TCurrentLogger::GetRecorderLetterAndSerial(QBXLogicNr, 1234) + ".INI");
+    std::ofstream(ini) << "[LogicLevel]\nMValue=4\n";
+    OnDialog<TDefNMSLForm>([&](TDefNMSLForm& form) {
+      (c.multiMode ? form.MultiModeItem() : form.SingleModeItem())->click();
+      TLogicConductivityFrame& f = *form.LogicConductivityFrame();
+      f.LogicUserRdo()->click();
+      f.LogicUserSpn()->setValue(85);
+      form.OKBtn2()->click();
+    });
+    Define(1);
+    ASSERT_EQ(gMeasurementDefinition.NmsMultiMode, c.multiMode);
+    ASSERT_EQ(gMeasurementDefinition.gLogicSource, lsUser);
+
+    std::vector<std::pair<int, int32_t>> started;
+    window->startRecorder = [&] {
+      started.emplace_back(gMeasurementDefinition.gLogicSource, gMeasurementDefinition.gLogicMValue);
+    };
+    window->action(MenuId::RecorderConnect)->trigger();
+    ASSERT_TRUE(ProgramSession().gConnected) << ::testing::PrintToString(Shown(0));
+    if (c.multiMode) {
+      EXPECT_EQ(started, (std::vector<std::pair<int, int32_t>>{{c.source, c.metres}}));
+    } else {
+      EXPECT_TRUE(started.empty());
+      EXPECT_EQ(gMeasurementDefinition.gLogicSource, c.source);
+      EXPECT_EQ(gMeasurementDefinition.gLogicMValue, c.metres);
+    }
+    TearDown();  // the next case starts the program afresh
+    SetUp();
+  }
+}
+
 // A logic recorder keeps its depth limit in its working registers 59..60. Connected in a
 // program that has defined nothing for it yet, its setup dialog offers that limit ("Same as
 // in last measurement sequence"), and OK and the start keep it on the recorder.
