@@ -139,6 +139,13 @@
 // 57 MiB at 4,000,000 bytes and 39 MiB at 64 MiB. The decoding thread (about 120-130 ms of
 // processor time) and its waits for the read-ahead and the formula threads now bound the
 // conversion.
+//
+// Tried and taken out: the records read and echoed on a thread of their own ahead of the
+// decoding. The decoding thread fell from 136 to 80 ms of processor time at 4,000,000 bytes,
+// yet the conversion stayed where it was (171-179 ms before, 179-183 ms after, three pairs in
+// turn on an idle 8-core machine) and 64 MiB got slower (2.5-2.7 s before, 2.9-3.9 s after).
+// Six other threads each take 100-135 ms of processor time a conversion (perf sched): only
+// less work on all of them, not one more thread, brings conversion/cat down.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -17,8 +17,6 @@
 #include "core/per_model_tables.h"
 #include "platform/processors.h"
 #include "conversion/formula_lane.h"
-#include "conversion/record_read_ahead.h"
-#include "conversion/value_pipeline.h"
 #include "platform/text_codec.h"
 
 namespace velmora {
@@ -235,16 +233,13 @@ void ConversionPass::SetUp() {
 // The decoder of the pass's kind; the table refuses a kind this build has no decoder for.
 void ConversionPass::SetUpDecoder(uint8_t kind, std::string_view modelName) {
   decoder_ = DecoderFor(kind, modelName);
-  // Where the records are read ahead, the decoder sees each record as the pass hands it on.
-  readAhead_ = ReadsRecordsAhead();
-  if (readAhead_) view_ = std::make_unique<TDadReader>(*source_);
   io_ = std::make_unique<PassIo>(PassIo{.job = job_,
                                         .result = result_,
                                         .ctx = ctx_,
                                         .oor = oor_,
                                         .intervals = intervals_,
                                         .clock = *clock_,
-                                        .reader = readAhead_ ? *view_ : *reader_,
+                                        .reader = *reader_,
                                         .dac = *dac_,
                                         .steps = *steps_,
                                         .counts = counts_,
@@ -268,37 +263,37 @@ void ConversionPass::SetUpDecoder(uint8_t kind, std::string_view modelName) {
   decoder_->SetUp(*io_);
 }
 
-bool ConversionPass::ReadRecord(TDadReader& reader) {
+bool ConversionPass::ReadRecord() {
   const ConversionRecorder& rec = job_.recorder;
   const int type = rec.typeNr;
-  if (rec.type3Fw30Mode1) return reader.ReadRecord2(false);
-  if (IsBirdModel(type)) return gMeasNr > 0 ? reader.ReadRecord5(false) : reader.ReadRecord3(false);
+  if (rec.type3Fw30Mode1) return reader_->ReadRecord2(false);
+  if (IsBirdModel(type)) return gMeasNr > 0 ? reader_->ReadRecord5(false) : reader_->ReadRecord3(false);
   if (RecordsTdEquivalent(type, rec.type0Fw22, ctx_.recorder.SubTypeActive, rec.sensorMode))
-    return reader.ReadRecord2(false);
-  if (HasWordRecords(type)) return ReadWordRecord(reader);
+    return reader_->ReadRecord2(false);
+  if (HasWordRecords(type)) return ReadWordRecord();
   if (ReadsOwnRecords(type, rec.recVersion)) return true;
   // An angle-only measurement of a tilt recorder has no temperature-and-pressure record: its
   // decoder reads the angle records.
   if (IsQbxTiltModel(type) && primSec_.secondChannelOnly) return true;
-  return reader.ReadRecord3(false);
+  return reader_->ReadRecord3(false);
 }
 
 // The reader refuses a record of words that holds a value that is no number. Read whole, it is
 // converted with the substitute like the records of every other model (the out-of-range tests
 // flag it) and keeps its place in time; only the end of the raw data ends the loop.
-bool ConversionPass::ReadWordRecord(TDadReader& reader) {
-  const int64_t truncated = reader.report.truncatedRecords;
-  if (reader.ReadRecord4()) return true;
-  return reader.gRecordCorrupt && reader.report.truncatedRecords == truncated;
+bool ConversionPass::ReadWordRecord() {
+  const int64_t truncated = reader_->report.truncatedRecords;
+  if (reader_->ReadRecord4()) return true;
+  return reader_->gRecordCorrupt && reader_->report.truncatedRecords == truncated;
 }
 
 // The data files are written while the pass runs, behind room for their heads; the room fits
 // the head when the row count the head will give has the digits expected. The rows so far
 // over the part of the raw data read foretell it closely, so the rows need not be copied
 // behind a head of another length at the end.
-void ConversionPass::ExpectRows(uint64_t bytesTaken) {
+void ConversionPass::ExpectRows() {
   const uint64_t total = source_->TotalBytes();
-  if (total > 0) rows_.ExpectRowsAtShare(static_cast<double>(bytesTaken) / static_cast<double>(total));
+  if (total > 0) rows_.ExpectRowsAtShare(static_cast<double>(source_->BytesTaken()) / static_cast<double>(total));
 }
 
 // A decoder that stores only through the pass's rows and statistics gets a storing stage: the
@@ -306,10 +301,11 @@ void ConversionPass::ExpectRows(uint64_t bytesTaken) {
 // records. The stage has stored everything before the pass ends, error or not, so that the
 // error passed on is the first one in record order.
 void ConversionPass::Loop() {
-  if (!decoder_->StoresThroughStage()) return Records();
+  if (!decoder_->StoresThroughStage()) return RecordLoop();
   // The formulas may go to a thread of their own too, in front of the storing one, when the
-  // records are all of one kind.
-  const unsigned processors = Processors();
+  // records are all of one kind. Below four processors the threads would only take turns, and
+  // handing the blocks on costs more than it gains.
+  const unsigned processors = job_.processors > 0 ? job_.processors : platform::UsableProcessors();
   MeasurementFinisher* finisher = processors < 4 || SelectsPrimarySecondary()
                                       ? nullptr
                                       : decoder_->FinishesOnStage(*io_, !SkipsTemperature());
@@ -352,7 +348,7 @@ void ConversionPass::Loop() {
   {
     const Attached attached(rows_, *io_, stage);
     try {
-      Records();
+      RecordLoop();
     } catch (...) {
       stage.Finish();  // a storing error of an earlier record goes first
       throw;
@@ -387,107 +383,19 @@ bool ConversionPass::SelectsPrimarySecondary() const {
                      [](const TIntervalSlotSettings& slot) { return PrimSecFromSlot(slot).On; });
 }
 
-// Below four processors the threads of a pass would only take turns, and handing blocks on
-// costs more than it gains.
-unsigned ConversionPass::Processors() const {
-  return job_.processors > 0 ? job_.processors : platform::UsableProcessors();
-}
-
-AssemblyModel ConversionPass::AssemblyModelOf() const {
+void ConversionPass::RecordLoop() {
   const ConversionRecorder& rec = job_.recorder;
+  const int type = rec.typeNr;
   AssemblyModel am;
-  am.typeNr = rec.typeNr;
+  am.typeNr = type;
   am.recVersion = rec.recVersion;
   am.type3Fw30Mode1 = rec.type3Fw30Mode1;
   am.type0Fw22 = rec.type0Fw22;
   am.type5Fw20 = rec.type5Fw20;
-  am.hasSubType = gHasSubType[static_cast<size_t>(rec.typeNr)];
+  am.hasSubType = gHasSubType[static_cast<size_t>(type)];
   am.subTypeActive = ctx_.recorder.SubTypeActive;
   am.sensorMode = rec.sensorMode;
   am.hasPressureChannel = ctx_.recorder.HasPressureChannel;
-  return am;
-}
-
-// The records are read and echoed on a thread of their own, ahead of the decoding, where their
-// reading and echo hang on nothing the decoding works out: a record of one kind a measurement,
-// no block headers, no primary/secondary records, and a decoder that takes only the record's
-// values and flags. A decoder that reads its own records hands its reading over; the pass then
-// converts no temperature of its own from them.
-bool ConversionPass::ReadsRecordsAhead() const {
-  const ConversionRecorder& rec = job_.recorder;
-  const int type = rec.typeNr;
-  const bool own = ReadsOwnRecords(type, rec.recVersion);
-  if (own && (decoder_->OwnRecordReading() == nullptr || (!SkipsTemperature() && decoder_->PassConvertsTemperature())))
-    return false;
-  return Processors() >= 4 && decoder_->TakesRecordsReadAhead() && !decoder_->WritesOwnEcho() && !IsBlockRecorder() &&
-         !SelectsPrimarySecondary() && !IsBirdModel(type) && !IsQbxTiltModel(type);
-}
-
-// A reconversion of part of the raw data ends once the last measurement asked for is decoded.
-int64_t ConversionPass::RecordLimit() const {
-  if (!job_.isReconvert || job_.range.gReconAllMeas) return RecordReadAhead::kNoLimit;
-  return std::max<int64_t>(job_.range.gConvertToNr, 1);
-}
-
-void ConversionPass::Records() {
-  if (!readAhead_) return RecordLoop();
-  // The pass ends at a record it cannot read whole; a decoder's own reading goes on to the end
-  // of the raw data, the piece echoed under the last measurement.
-  const RecordDecoder::RecordReading own = decoder_->OwnRecordReading();
-  RecordReadAhead::Plan plan{
-      own != nullptr ? RecordReadAhead::ReadFn(own) : [this](TDadReader& reader) { return ReadRecord(reader); },
-      blockEnd_, RecordLimit(), own == nullptr};
-  RecordReadAhead ahead(*reader_, *source_, *dac_, std::move(plan));
-  ReadAheadLoop(ahead, own != nullptr);
-  ahead.Finish();
-  // The decoding side counted the records; the reading side told the rest of the report.
-  reader_->report.records = view_->report.records;
-  reader_->report.validRecords = view_->report.validRecords;
-}
-
-// The record loop's steps for a record read ahead: the same, but the reading and the echo.
-void ConversionPass::ReadAheadLoop(RecordReadAhead& ahead, bool ownRecords) {
-  const ConversionRecorder& rec = job_.recorder;
-  const AssemblyModel am = AssemblyModelOf();
-  const RawCountAssembly assemble = RawCountAssemblyFor(am, 0);
-  const bool temperature = !SkipsTemperature() && decoder_->PassConvertsTemperature();
-  TDadReader& view = *view_;
-  bool read = false;
-  struct Published {
-    PassIo& io;
-    Published(PassIo& i, const bool& read) : io(i) { io.recordReadAhead = &read; }
-    ~Published() { io.recordReadAhead = nullptr; }
-  } published(*io_, read);
-  while (!stop_) {
-    const RecordReadAhead::Record* record = ahead.Next();
-    if (record == nullptr || (!record->read && !ownRecords)) break;
-    read = record->read;
-    if (rec.supportsPrimarySecondary && gMeasNr > 0) {
-      const TIntervalSlotSettings& slot =
-          intervals_.gIntervalSlots[static_cast<size_t>(std::clamp(clock_->gCurrentSlot, 1, 7) - 1)];
-      SelectPrimarySecondaryBasic(PrimSecFromSlot(slot), clock_->gPrimSecCounter, primSec_);
-    }
-    view.gRecordWords = record->words;
-    view.gRecordHasData = record->hasData;
-    view.gRecordCorrupt = record->corrupt;
-    // A decoder's own records make their counts in the decoder.
-    if (!ownRecords) assemble(am, record->words, 0, counts_);
-    if (temperature) {
-      steps_->t1.raw = counts_.TempCount;
-      steps_->ConvertTemperature1(gMeasNr);
-    }
-    decoder_->Decode(*io_);
-    if ((++view.report.records & 4095) == 0) ExpectRows(record->bytesTaken);
-    if (!record->corrupt) ++view.report.validRecords;
-    if (view.report.Stopped()) stop_ = true;
-    EndOfIteration();
-  }
-}
-
-void ConversionPass::RecordLoop() {
-  const ConversionRecorder& rec = job_.recorder;
-  const int type = rec.typeNr;
-  AssemblyModel am = AssemblyModelOf();
   const bool noTemperature = SkipsTemperature();
   // The packing of a record's counts hangs on the model and the record's three channel flags:
   // chosen once for each setting of the flags rather than every record.
@@ -533,7 +441,7 @@ void ConversionPass::RecordLoop() {
         continue;
       }
     }
-    if (!ReadRecord(*reader_)) break;
+    if (!ReadRecord()) break;
     const size_t flags = (am.basicFirstChannelOnly ? 1u : 0u) | (am.basicSecondChannelOnly ? 2u : 0u) |
                          (am.tiltCompassSecondChannelOnly ? 4u : 0u);
     assemblies[flags](am, reader_->gRecordWords, 0, counts_);
@@ -542,7 +450,7 @@ void ConversionPass::RecordLoop() {
       steps_->ConvertTemperature1(gMeasNr);
     }
     decoder_->Decode(*io_);
-    if ((++reader_->report.records & 4095) == 0) ExpectRows(source_->BytesTaken());
+    if ((++reader_->report.records & 4095) == 0) ExpectRows();
     if (!reader_->gRecordCorrupt) ++reader_->report.validRecords;
     if (!decoder_->WritesOwnEcho()) dac_->WriteRawEcho(gMeasNr);
     if (reader_->report.Stopped()) stop_ = true;

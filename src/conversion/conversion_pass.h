@@ -13,7 +13,6 @@
 #include "conversion/pass_io.h"
 #include "conversion/raw_data_reader.h"
 #include "conversion/raw_line_source.h"
-#include "conversion/record_read_ahead.h"
 #include "conversion/temperature_steps.h"
 #include "conversion/value_format.h"
 #include "core/range_loaders.h"
@@ -44,24 +43,18 @@ class ConversionPass {
   // Some slot of the pass's interval settings takes primary/secondary records.
   bool SelectsPrimarySecondary() const;
   bool FormulasStandAlone() const;
-  unsigned Processors() const;
-  AssemblyModel AssemblyModelOf() const;
-  bool ReadsRecordsAhead() const;
-  int64_t RecordLimit() const;
-  void Records();
   void RecordLoop();
-  void ReadAheadLoop(RecordReadAhead& ahead, bool ownRecords);
   void EndOfPass();
   void ClosingPressureRow();
   void SetUpDecoder(uint8_t kind, std::string_view modelName);
-  bool ReadRecord(TDadReader& reader);
-  static bool ReadWordRecord(TDadReader& reader);
+  bool ReadRecord();
+  bool ReadWordRecord();
   // The block recorders: a header announces which of the next eight sub-steps hold a record.
   bool IsBlockRecorder() const;
   void ReadBlockHeader();
   void AdvanceSubStep() { subStep_ = subStep_ >= 8 ? 0 : subStep_ + 1; }
   void EndOfIteration();
-  void ExpectRows(uint64_t bytesTaken);
+  void ExpectRows();
   // The .HAT and .RQI of the heart-rate recorders; the frequency the headers carry.
   void SetUpHeartFiles(HeaderInputs& h, OutputText& dac);
 
@@ -79,9 +72,6 @@ class ConversionPass {
   ConversionOor& oor_;
   std::unique_ptr<RawLineSource> source_;
   std::unique_ptr<TDadReader> reader_;
-  // The records as the decoder sees them where they are read ahead; else the reader itself.
-  std::unique_ptr<TDadReader> view_;
-  bool readAhead_ = false;
   std::unique_ptr<TMeasurementClock> clock_;
   std::unique_ptr<TemperatureSteps> steps_;
   std::unique_ptr<OorLog> oorLog_;

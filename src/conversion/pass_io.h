@@ -52,12 +52,8 @@ struct PassIo {
   HeartOutputs* heart = nullptr;             // the heart-rate recorders only
   DacBlockEnd blockEnd = DacBlockEnd::None;  // how the raw memory's blocks end
   StoringStage* storing = nullptr;           // while the record loop stores on a thread of its own
-  // While the records are read ahead of the decoding: whether the record in hand was read whole.
-  const bool* recordReadAhead = nullptr;
 
   void Next(bool text) { clock.NextMeasurement(gMeasNr, true, text); }
-  // A decoder's own record by `read`, or what its reading ahead found.
-  bool OwnRecord(bool (*read)(TDadReader&)) { return recordReadAhead != nullptr ? *recordReadAhead : read(reader); }
   bool InRange() const;
   // A measurement of a column into the statistics, through the storing stage while there is one.
   void AddStatistic(int column, uint16_t raw, long double value) {

@@ -273,7 +273,7 @@ TEST_F(LongMemoryTest, TheTemperatureCorrectedPressureIsTheSameEitherWay) {
 }
 
 // A reconversion of the first measurements of a long memory ends there: its raw echo too (the
-// same byte for byte as on one processor), though the records may be read ahead of the formulas.
+// same byte for byte as on one processor), though the formulas run on threads of their own.
 TEST_F(LongMemoryTest, APartReconvertedEndsItsRawEchoWithItsLastMeasurement) {
   for (const int last : {1, 2048, 5001}) {
     SCOPED_TRACE("to measurement " + std::to_string(last));
@@ -319,11 +319,11 @@ TEST_F(LongMemoryTest, ADamagedRawFileIsToldAlikeEitherWay) {
       });
 }
 
-// The USB line's decoder reads its own records, two bytes each. Read ahead of the decoding, a
-// record with a value that is no number is converted with the substitute, one with a value
-// above 255 makes no row yet keeps its place in time, and the piece of a record the file ends
-// inside is echoed: the same as on one processor.
-TEST_F(LongMemoryTest, AUsbMemoryReadAheadKeepsEveryRecordInItsPlace) {
+// The USB line's decoder reads its own records, two bytes each. A record with a value that is
+// no number is converted with the substitute, one with a value above 255 makes no row yet keeps
+// its place in time, and the piece of a record the file ends inside is echoed: on many
+// processors as on one.
+TEST_F(LongMemoryTest, AUsbMemoryKeepsEveryRecordInItsPlaceEitherWay) {
   ConvertBothWays(
       [](const fs::path& dad) {
         std::ofstream out(dad, std::ios::binary);

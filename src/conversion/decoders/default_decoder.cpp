@@ -83,8 +83,6 @@ class TpFinisher final : public MeasurementFinisher {
 class DefaultDecoder : public RecordDecoder {
  public:
   bool StoresThroughStage() const override { return true; }
-  // Outside primary/secondary records, which the pass then does not read ahead.
-  bool TakesRecordsReadAhead() const override { return true; }
   bool PassConvertsTemperature() const override { return finisher_ == nullptr; }
   // A data line of text (a model without the data set) takes the burst's time text: that stays
   // here, as does the pasteurisation column.

@@ -28,14 +28,6 @@ class alignas(kCacheLine) RecordDecoder {
   virtual bool WritesOwnEcho() const { return false; }
   // The decoder runs the primary/secondary selection of its family itself.
   virtual bool SelectsPrimarySecondary() const { return false; }
-  // Of the record in hand the decoder reads only its values and its data and corrupt flags,
-  // each record read whole is one measurement, and it never ends the pass early: the pass may
-  // then read and echo the records ahead of it on a thread of its own.
-  virtual bool TakesRecordsReadAhead() const { return false; }
-  // A decoder that reads its own records and takes them read ahead: the reading of one, by the
-  // reader alone (the decoder asks PassIo::OwnRecord for it). Null: the pass reads the records.
-  using RecordReading = bool (*)(TDadReader&);
-  virtual RecordReading OwnRecordReading() const { return nullptr; }
   // The decoder stores its rows and statistics only through the pass's rows and AddStatistic,
   // and reads neither back while the loop runs: the pass may then store them on a thread of
   // its own while the decoder goes on with the next records.

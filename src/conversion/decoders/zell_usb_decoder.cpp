@@ -54,11 +54,11 @@ class ZellUsbDecoder : public RecordDecoder {
     finisher_ = std::make_unique<UsbTemperatureFinisher>(io);
     return finisher_.get();
   }
-  bool TakesRecordsReadAhead() const override { return true; }
-  RecordReading OwnRecordReading() const override { return &ReadRecord; }
   void Decode(PassIo& io) override {
     TDadReader& reader = io.reader;
-    if (!io.OwnRecord(&ReadRecord)) return;
+    // Erased memory (255, 255) is skipped like the other kinds' empty records; a value that is
+    // not a byte cannot make a count, yet its record keeps its place in time.
+    if (!ReadUsbRecord(reader, &TDadReader::ReadTestedRecord2, 2)) return;
     const auto& w = reader.gRecordWords;
     const auto count = static_cast<uint16_t>(w[1] + 256 * w[2]);
     if (finisher_ != nullptr) return Stage(io, count);
@@ -82,10 +82,6 @@ class ZellUsbDecoder : public RecordDecoder {
   }
 
  private:
-  // Erased memory (255, 255) is skipped like the other kinds' empty records; a value that is
-  // not a byte cannot make a count, yet its record keeps its place in time.
-  static bool ReadRecord(TDadReader& reader) { return ReadUsbRecord(reader, &TDadReader::ReadTestedRecord2, 2); }
-
   // The count and the clock to the finisher; the temperature is read under the measurement
   // number before the burst step moves it.
   void Stage(PassIo& io, uint16_t count) {
