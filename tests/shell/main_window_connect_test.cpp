@@ -67,6 +67,16 @@ class MainWindowConnectTest : public ::testing::Test, protected test::Connecting
   void StartRecorder(const test::RecorderSetup& r) {
     ConnectingMainWindow::StartRecorder(r, test::RidFor(r), test::RamFor(r));
   }
+
+  // The lines of the calibration report (.RCI) among the reports the connection showed; none
+  // when it showed none.
+  static std::vector<std::string> CalibrationReportLines() {
+    TTabularForm* reports = gTextFormList().Find(CurrentLogger().RecorderName);
+    if (reports == nullptr) return {};
+    for (const std::string& page : reports->FilePaths())
+      if (std::filesystem::path(page).extension() == ".RCI") return test::FileLines(page);
+    return {};
+  }
 };
 
 TEST_F(MainWindowConnectTest, ConnectFromTheRecorderMenuShowsProgressReportsAndPanels) {
@@ -116,12 +126,8 @@ TEST_F(MainWindowConnectTest, TheConnectsCalibrationReportUsesTheDataFileDecimal
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected) << Said();
 
-  TTabularForm* reports = gTextFormList().Find(CurrentLogger().RecorderName);
-  ASSERT_NE(reports, nullptr);
-  std::filesystem::path rci;
-  for (const std::string& page : reports->FilePaths())
-    if (std::filesystem::path(page).extension() == ".RCI") rci = page;
-  const std::vector<std::string> lines = test::FileLines(rci);
+  const std::vector<std::string> lines = CalibrationReportLines();
+  ASSERT_FALSE(lines.empty()) << "no calibration report";
   // The report file is Latin-1. Temperature 40 - 0.01 x 2000 = 20 degrees; pressure -1 + 0.005 x bin: 0 bar at 200,
   // 14 bar (142.8 m) at 3000.
   for (const char* expected : {"\tPressure Calibration Temperature reference (\260C): 20,00",
@@ -136,12 +142,8 @@ TEST_F(MainWindowConnectTest, TheConnectsCalibrationReportGivesTheRecordersAmbie
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected) << Said();
 
-  TTabularForm* reports = gTextFormList().Find(CurrentLogger().RecorderName);
-  ASSERT_NE(reports, nullptr);
-  std::filesystem::path rci;
-  for (const std::string& page : reports->FilePaths())
-    if (std::filesystem::path(page).extension() == ".RCI") rci = page;
-  const std::vector<std::string> lines = test::FileLines(rci);
+  const std::vector<std::string> lines = CalibrationReportLines();
+  ASSERT_FALSE(lines.empty()) << "no calibration report";
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\tAmbient pressure (mBar): 1013"), lines.end());
 }
 
@@ -164,12 +166,8 @@ TEST_F(MainWindowConnectTest, AnInfiniteCompensationConstantReadsAsZeroInTheConn
   window->action(MenuId::RecorderConnect)->trigger();
   ASSERT_TRUE(ProgramSession().gConnected) << Said();
 
-  TTabularForm* reports = gTextFormList().Find(CurrentLogger().RecorderName);
-  ASSERT_NE(reports, nullptr);
-  std::filesystem::path rci;
-  for (const std::string& page : reports->FilePaths())
-    if (std::filesystem::path(page).extension() == ".RCI") rci = page;
-  const std::vector<std::string> lines = test::FileLines(rci);
+  const std::vector<std::string> lines = CalibrationReportLines();
+  ASSERT_FALSE(lines.empty()) << "no calibration report";
   // The report file is Latin-1; the model's new type INI gives the data files a decimal comma.
   for (const char* expected :
        {"\tUtc.C1: 0", "\tUtc.C2: 0.5", "\tVtc.C1: -2", "\tZtc.C5: 1.5",

@@ -49,6 +49,16 @@ class CreatedWindowTest : public ::testing::Test, protected test::MainWindowHome
   }
   void TearDown() override { window.reset(); }
 
+  // A window of the test's own that makes no start-up connection and answers every box with
+  // OK, its texts kept in `told`.
+  static void AnswerOk(MainWindow& w, std::vector<std::string>& told) {
+    w.onStartupConnection = [] {};
+    w.setAsk([&told](std::string_view, std::string_view text, unsigned) {
+      told.emplace_back(text);
+      return kIdOk;
+    });
+  }
+
   // Answers the type dialog when it shows: picks `index` and confirms, or cancels with -1.
   void AnswerTypeDialog(int index, QStringList* items = nullptr, int* preselected = nullptr) {
     QTimer::singleShot(0, [=] {
@@ -145,11 +155,7 @@ TEST_F(CreatedWindowTest, ATypeIniValueThatDoesNotFitIsToldAtStartUpAndTheWindow
   const auto file = WriteTypeIniWithRetrys300(dir.path(), QBXCTDNr);
   std::vector<std::string> told;
   MainWindow w(ProgramSession());
-  w.onStartupConnection = [] {};
-  w.setAsk([&](std::string_view, std::string_view text, unsigned) {
-    told.emplace_back(text);
-    return kIdOk;
-  });
+  AnswerOk(w, told);
   ASSERT_NO_THROW(w.FormCreate(registry, dir.path(), {"velmora"}));
   EXPECT_EQ(told, std::vector<std::string>{"Range check error"});
   EXPECT_EQ(CurrentLogger().TypeNr(), QBXCTDNr);
@@ -173,11 +179,7 @@ TEST_F(CreatedWindowTest, AWorkingFolderThatCannotBeMadeIsToldAndTheWindowStays)
     std::ofstream(inTheWay) << "kept";
     std::vector<std::string> told;
     MainWindow w(ProgramSession());
-    w.onStartupConnection = [] {};
-    w.setAsk([&](std::string_view, std::string_view text, unsigned) {
-      told.emplace_back(text);
-      return kIdOk;
-    });
+    AnswerOk(w, told);
     ASSERT_NO_THROW(w.FormCreate(registry, home.path(), {"velmora"}));
     EXPECT_EQ(told, std::vector<std::string>{"Cannot create " + inTheWay.string()});
     EXPECT_TRUE(std::filesystem::is_regular_file(inTheWay));
