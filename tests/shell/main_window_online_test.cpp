@@ -730,6 +730,25 @@ TEST_F(MainWindowOnlineTest, TheCommandsBackToNormalModeGoOutOnceLineErrorsAreNo
   EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
 }
 
+// The compass has been put into its measuring mode when the raw-bytes file turns out not to be
+// creatable: no measurement starts, and the compass goes back to its normal mode as after one.
+TEST_F(MainWindowOnlineTest, AMeasurementWhoseFileCannotBeCreatedGivesTheCompassItsNormalMode) {
+  Connect(TarvikCompassNr, [](sim::SimModel& m) { m.firmware = 10; });
+  const fs::path dad = OnlineFile(".DAD");
+  // The raw-bytes file's name leads into a folder that does not exist.
+  fs::create_symlink(dad.parent_path() / "missing" / "raw", dad);
+  window->action(MenuId::RecorderCompassHorizontal)->trigger();
+  EXPECT_EQ(Frame(), nullptr);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_NE(asked.back().find(dad.string()), std::string::npos) << asked.back();
+  const std::vector<uint8_t> sent = recorder->ReceivedBytes();
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(std::vector<uint8_t>(sent.end() - 2, sent.end()), (std::vector<uint8_t>{35, 'U'}));
+  window->RefreshMenus();
+  EXPECT_TRUE(window->action(MenuId::RecorderOnline)->isVisible());
+  EXPECT_FALSE(link.Form2.gShowComErrors.load());
+}
+
 TEST_F(MainWindowOnlineTest, ARecorderThatCannotBePreparedGivesTheMenuBack) {
   Connect(TarvikCompassNr, [](sim::SimModel& m) { m.commands.erase(52); });
   link.settings.gCommandTimeout = 300;

@@ -256,6 +256,24 @@ TEST_F(MainWindowTelemetryOnlineTest, CommandOneCollectsTheReceiversPackets) {
   EXPECT_EQ(recorder->ReceivedBytes().front(), 0);  // the stream's end
 }
 
+// The receiver has started its stream when the raw-bytes file turns out not to be creatable: no
+// measurement starts, and the receiver hears the stream's end as after one.
+TEST_F(MainWindowTelemetryOnlineTest, AStreamWhoseFileCannotBeCreatedIsEnded) {
+  ConnectUnit(KrestRxNr);
+  const fs::path dad = OnlineFile(".DAD");
+  // The raw-bytes file's name leads into a folder that does not exist.
+  fs::create_symlink(dad.parent_path() / "missing" / "raw", dad);
+  Choose(MenuId::RecorderCommand1);
+  EXPECT_EQ(Opened<TOnlKrest2Frame>(), nullptr);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked.back().find(dad.string()), std::string::npos) << asked.back();
+  ASSERT_TRUE(sim::WaitUntil([&] { return recorder->ReceivedBytes().size() >= 3; }));
+  EXPECT_EQ(recorder->ReceivedBytes(), (std::vector<uint8_t>{1, 'U', 0}));  // started, then ended
+  window->RefreshMenus();
+  EXPECT_TRUE(window->action(MenuId::RecorderCommand1)->isEnabled());
+  EXPECT_FALSE(link.Form2.gShowComErrors.load());
+}
+
 TEST_F(MainWindowTelemetryOnlineTest, CommandTwoCollectsBytePairsOrTellsTheReceiverDidNotStart) {
   ConnectUnit(KrestRxNr);
   const auto timeout = link.settings.gCommandTimeout;

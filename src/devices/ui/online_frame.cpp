@@ -159,6 +159,8 @@ void TOnlKrest2Frame::Start() {
   } catch (...) {
     // No file of this measurement exists yet and the earlier ones stay as they are.
     Finish(false);
+    // A recorder already put into its live mode goes back to normal as after a measurement.
+    if (prepared_) RestoreRecorderAfterOnline(Link(), Recorder());
     CloseChart();
     throw;
   }
@@ -167,6 +169,7 @@ void TOnlKrest2Frame::Start() {
 void TOnlKrest2Frame::SetUp() {
   const OnlineRecorder& r = Recorder();
   PrepareRecorderForOnline(Link(), r);
+  prepared_ = true;
   if (HasSwitchableCompassMode(r.type) && !r.onlineFlag2)
     TextInfo->setText(r.onlineFlag ? QStringLiteral("Horizontal") : QStringLiteral("Vertical"));
   else

@@ -125,6 +125,7 @@ class TOnlKrest2Frame : public QFrame {
   FormatSettings streamFormats_;
   bool ended_ = false;
   bool started_ = false;
+  bool prepared_ = false;  // the recorder is in its live mode
   bool toldEnded_ = false;
 
   QGroupBox* GroupBox1 = nullptr;

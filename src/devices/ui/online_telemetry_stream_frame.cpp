@@ -17,7 +17,13 @@ void TOnlineKrestStreamFrame::SetUp() {
   // Without the receiver's answer nothing of the measurement starts, and the files of an
   // earlier one stay as they are.
   StartReceiverStream(Link(), stream_);
-  TOnlKrest2Frame::SetUp();
+  try {
+    TOnlKrest2Frame::SetUp();
+  } catch (...) {
+    // A stream that no measurement collects is ended, as at the end of one.
+    EndReceiverStream(Link());
+    throw;
+  }
 }
 
 void TOnlineKrestStreamFrame::TearDown() {
