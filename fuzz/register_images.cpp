@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ReadRegisterFile(file, type, image)) {
     std::string report;
     try {
+      // Read from a file: no recorder on line.
       WriteMeasurementSettingsReport(report, image, "RIT", true, false, 45000, 45000, 45010,
-                                     FormatSettings::Invariant());
+                                     FormatSettings::Invariant(), false);
     } catch (const std::exception&) {
       // A setting the report cannot describe is told, not drawn.
     }
