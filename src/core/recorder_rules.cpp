@@ -93,7 +93,10 @@ std::string FormatAlternatingIntervalLine(uint8_t n) {
 }
 
 std::string FormatIntervalTypeLine(uint8_t n) {
-  const TMeasurementDefinition& def = gMeasurementDefinition;
+  return FormatIntervalTypeLine(gMeasurementDefinition, int(CurrentLogger().TypeNr()), n);
+}
+
+std::string FormatIntervalTypeLine(const TMeasurementDefinition& def, int model, uint8_t n) {
   if (n < 1 || n > 7) return {};
   bool used = false;
   for (uint8_t step : def.NmsIntSeq.steps) used = used || step == n;
@@ -101,7 +104,7 @@ std::string FormatIntervalTypeLine(uint8_t n) {
   const TMeasIT& it = def.NmsMeasITs[n - 1];
   std::string s = std::to_string(n) + ". Measurement interval : " + intervalText(it.H, it.M, it.S) + "      " +
                   PadLeftZeros(5, std::to_string(it.N));
-  if (CurrentLogger().TypeNr() == QBXGPSNr) s += "     " + PadLeftZeros(3, std::to_string(it.G));
+  if (model == QBXGPSNr) s += "     " + PadLeftZeros(3, std::to_string(it.G));
   return s + gCR;
 }
 

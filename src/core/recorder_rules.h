@@ -57,6 +57,8 @@ uint16_t HrSamplingFrequency(uint8_t setting);
 // Report lines of the measurement definition, each ended by a carriage return.
 std::string FormatAlternatingIntervalLine(uint8_t index);
 std::string FormatIntervalTypeLine(uint8_t type);
+// The same line of `definition` for a recorder of `model` (the GPS recorder adds its GPS count).
+std::string FormatIntervalTypeLine(const TMeasurementDefinition& definition, int model, uint8_t type);
 std::string SequenceText();
 
 // The conversion clock of recorders without decoded sequence timing: the two alternating

@@ -276,6 +276,57 @@ TEST_F(DefineGpsTest, TheSequenceDialogChecksTheStdiTheTypesAndTheSteps) {
   EXPECT_EQ(Registers(image, 115, 118), (std::vector<int>{1, 2, 1, 1}));
 }
 
+// A correction box of the sequence dialog lists the interval types the stored sequence uses,
+// each with its GPS count, as the start listing does.
+TEST_F(DefineGpsTest, TheCorrectionBoxListsTheStoredSequencesTypesWithTheirGpsCounts) {
+  // A sequence of types 1 and 2 (step 2 type 2, every other step type 1) is defined first.
+  OnDialog<TDefMGPSForm>([this](TDefMGPSForm& form) {
+    const GpsSharedControls& c = form.Shared();
+    for (int k = 1; k <= 14; ++k) form.IntervalSpn(k)->setValue(k == 2 ? 2 : 1);
+    const int minutes[] = {10, 30, 0, 10, 10, 10, 10};
+    const int seconds[] = {0, 0, 30, 0, 0, 0, 0};
+    const int counts[] = {6, 4, 60, 6, 6, 6, 6};
+    for (int t = 1; t <= 7; ++t) {
+      form.HS(t)->setValue(0);
+      form.MS(t)->setValue(minutes[t - 1]);
+      form.SS(t)->setValue(seconds[t - 1]);
+      form.NS(t)->setValue(counts[t - 1]);
+      form.GS(t)->setValue(0);
+      form.CbGP(t)->setChecked(t <= 2);
+      form.CombSI(t)->setCurrentIndex(0);
+    }
+    form.CombSI(1)->setCurrentIndex(2);
+    form.CombAG(1)->setCurrentIndex(2);
+    c.RbGood->Item(1)->click();
+    c.SIHSpin->setValue(0);
+    c.SIMSpin->setValue(0);
+    c.SISSpin->setValue(10);
+    c.SINSpin->setValue(6);
+    const std::vector<std::string> shown = PressOk(form);
+    EXPECT_TRUE(shown.empty()) << shown[0];
+  });
+  Define(2);
+  ASSERT_TRUE(opened);
+
+  // Opened again, an empty STDI is corrected and the box lists the stored types 1 and 2 only.
+  opened = false;
+  OnDialog<TDefMGPSForm>([this](TDefMGPSForm& form) {
+    const GpsSharedControls& c = form.Shared();
+    c.SISSpin->setValue(0);
+    const std::vector<std::string> shown = PressOk(form);
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string lines =
+        "---------------------------------------------\r"
+        "1. Measurement interval : 00:10:00      00006     000\r"
+        "2. Measurement interval : 00:30:00      00004     000\r"
+        "\r\r  Measurement interval sequence: ";
+    EXPECT_NE(shown[0].find(lines), std::string::npos) << shown[0];
+    form.reject();
+  });
+  Define(2);
+  ASSERT_TRUE(opened);
+}
+
 // The initial position and receive code format chosen in either dialog are what the start
 // writes into the recorder's registers 25..29 (hemispheres, degrees, code format), and what
 // the dialog shows when it is opened again.

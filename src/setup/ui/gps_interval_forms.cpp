@@ -17,6 +17,7 @@
 #include "core/current_logger.h"
 #include "core/format_settings.h"
 #include "core/message_box.h"
+#include "core/recorder_rules.h"
 #include "data/interval_texts.h"
 #include "setup/ui/date_time_frame.h"
 #include "setup/ui/interval_widgets.h"
@@ -408,12 +409,10 @@ void TDefMGPSForm::LoadTemplate(bool fromTemplate) {
 }
 
 void TDefMGPSForm::ShowTypeMessage(const IntervalMessage& message) const {
+  // The interval types of the stored sequence, each with the GPS count of this recorder.
   const TMeasurementDefinition& d = def();
-  const auto typeLine = [&d](int n) {
-    const TMeasIT& it = d.NmsMeasITs[std::size_t(n - 1)];
-    std::string count = std::to_string(it.N);
-    count.insert(0, count.size() < 5 ? 5 - count.size() : 0, '0');
-    return std::to_string(n) + ". Measurement interval : " + HmsText(it.H, it.M, it.S) + "      " + count + "\r";
+  const auto typeLine = [&d, model = int(logger().TypeNr())](int n) {
+    return FormatIntervalTypeLine(d, model, uint8_t(n));
   };
   const TDateTime start = StartTimeConfigFrame()->DateTime();
   const std::string text = MultiIntervalMessageText(message.first, message.second, double(DatePart(start)),
