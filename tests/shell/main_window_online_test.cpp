@@ -48,6 +48,7 @@
 #include "file_lines.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"
+#include "online_chart_checks.h"
 #include "posted_events.h"
 
 namespace velmora {
@@ -902,15 +903,7 @@ TEST_F(MainWindowOnlineTest, AChartLeftOpenByAFullDiskShowsEveryReading) {
   frame->Timer1Timer();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_NE(asked.back().find(dad.string()), std::string::npos) << asked.back();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(window->onlineWindow(), nullptr);
-  ASSERT_TRUE(chart);
-  TDataChartFrame* view = chart->Frame();
-  for (int s = 0; s < view->SeriesCount(); ++s) EXPECT_EQ(view->Series(s)->View().count, room + 1) << s;
-  EXPECT_EQ(view->TableModel()->DataRows(), room + 1);
-  // Drawn from the rows the data set holds now.
-  view->Redraw();
-  EXPECT_FALSE(chart->grab().isNull());
+  test::ExpectChartLeftWithEveryReading(*window, chart, room + 1);
   // The readings before the full disk are on it.
   EXPECT_EQ(test::FileLines(dad).size(), static_cast<std::size_t>(4 * room));
 }

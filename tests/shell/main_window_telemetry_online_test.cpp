@@ -24,6 +24,7 @@
 #include "devices/ui/online_telemetry_stream_frame.h"
 #include "main_window_fixture.h"
 #include "modal_answer.h"
+#include "online_chart_checks.h"
 #include "sim/sim_telemetry.h"
 #include "shell/file_lines.h"
 
@@ -226,15 +227,7 @@ TEST_F(MainWindowTelemetryOnlineTest, AChartLeftOpenByALogThatCannotBeWrittenSho
   frame->Timer1Timer();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_NE(asked.back().find(log.string()), std::string::npos) << asked.back();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(window->onlineWindow(), nullptr);
-  ASSERT_TRUE(chart);
-  TDataChartFrame* view = chart->Frame();
-  for (int s = 0; s < view->SeriesCount(); ++s) EXPECT_EQ(view->Series(s)->View().count, room + 1) << s;
-  EXPECT_EQ(view->TableModel()->DataRows(), room + 1);
-  // Drawn from the rows the data set holds now.
-  view->Redraw();
-  EXPECT_FALSE(chart->grab().isNull());
+  test::ExpectChartLeftWithEveryReading(*window, chart, room + 1);
 }
 
 TEST_F(MainWindowTelemetryOnlineTest, CommandOneCollectsTheReceiversPackets) {
